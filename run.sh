@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release build and starts the game with the given options.
+# Without a display and without options it plays the headless demo instead.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup/install-deps.sh
+[[ -f build/release/CMakeCache.txt ]] || cmake --preset release >/dev/null
+cmake --build --preset release
+game=build/release/apps/highrise/highrise
+
+if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "No display found: running the headless demo (highrise --headless --autoplay)."
+  exec "$game" --headless --autoplay
+fi
+exec "$game" "$@"

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test build (AddressSanitizer + UBSan) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup/install-deps.sh
+[[ -f build/test/CMakeCache.txt ]] || cmake --preset test >/dev/null
+cmake --build --preset test
+ctest --preset test -j "$(nproc)"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game builds and runs with, only those that are missing.
+# Quiet and quick when everything is there already. Through sudo when not root.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build g++ pkg-config ccache
+  # engine libraries
+  libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
+  libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  # the CJK-capable font every label uses
+  fonts-wqy-microhei
+  # tests, benchmarks and headless windows
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
