@@ -1,0 +1,77 @@
+// Scene: owns the game objects of one loaded scene file (or of the objects kept across loads).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace hr {
+
+class Runtime;
+
+// Per-scene state of an engine system (the physics world of this scene, say). Made on first
+// use, destroyed with the scene after all its objects.
+class SceneSystem {
+public:
+  virtual ~SceneSystem() = default;
+};
+
+class Scene {
+public:
+  Scene(Runtime& runtime, std::string name, int buildIndex);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& GetName() const { return name_; }
+  // Position in the build list, or -1 for scenes loaded by file or made in code.
+  int GetBuildIndex() const { return buildIndex_; }
+  Runtime& GetRuntime() const { return runtime_; }
+
+  // A new active object at the root or under `parent` (which must be of this scene).
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+  const std::vector<Transform*>& GetRootTransforms() const { return roots_; }
+  std::vector<Transform*>& MutableRootTransforms() { return roots_; }
+  std::size_t GetObjectCount() const { return objects_.size(); }
+
+  // The object at "Root/Child/Name", active or not; or null.
+  GameObject* FindPath(std::string_view path) const;
+  // The first active object with this tag, in hierarchy order; or null.
+  GameObject* FindWithTag(std::string_view tag) const;
+  void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // The first active object with this name, in hierarchy order; or null.
+  GameObject* FindByName(std::string_view name) const;
+
+  template <class T> T& GetSystem() {
+    auto& slot = systems_[typeid(T)];
+    if (!slot) slot = std::make_unique<T>(*this);
+    return static_cast<T&>(*slot);
+  }
+  template <class T> T* FindSystem() const {
+    const auto it = systems_.find(typeid(T));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+private:
+  friend class Runtime;
+  friend class GameObject;
+
+  void Adopt(std::unique_ptr<GameObject> object);
+  std::unique_ptr<GameObject> Release(GameObject& object);
+
+  Runtime& runtime_;
+  std::string name_;
+  int buildIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // owning, in no particular order
+  std::unordered_map<const GameObject*, std::size_t> objectIndex_;
+  std::vector<Transform*> roots_;                     // in hierarchy order
+  std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+};
+
+}  // namespace hr
