@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup/install-deps.sh
-[[ -f build/release/CMakeCache.txt ]] || cmake --preset release >/dev/null
+cmake --preset release >/dev/null
 cmake --build --preset release
 game=build/release/apps/highrise/highrise
 

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup/install-deps.sh
-[[ -f build/test/CMakeCache.txt ]] || cmake --preset test >/dev/null
+cmake --preset test >/dev/null
 cmake --build --preset test
 ctest --preset test -j "$(nproc)"
