@@ -55,12 +55,13 @@ private:
   }
 
   static constexpr std::size_t kCapacity = 32;
-  static_assert(kSelectedTexture.size() + 11 <= kCapacity, "the prefix and an int's 11 characters must fit");
+  static_assert(
+    kSelectedTexture.size() + 11 <= kCapacity, "the prefix and an int's 11 characters must fit");
   std::array<char, kCapacity> text_{};
   std::size_t length_ = 0;
 };
 
-// 1 under this key: that skin has been unlocked by a rewarded video ("SelectedTexture3" for skin 3).
+// The key whose value 1 marks a skin as unlocked by a rewarded video: "SelectedTexture3" for 3.
 constexpr ComposedKey SkinUnlockKey(int skin) { return ComposedKey(kSelectedTexture, skin); }
 
 }  // namespace PersistentKeys

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,8 @@ constexpr const char* kCreateSchema =
   "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
 constexpr const char* kSelectAll = "SELECT key, value FROM store;";
 constexpr const char* kUpsert =
-  "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value;";
+  "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+  "excluded.value;";
 constexpr const char* kDelete = "DELETE FROM store WHERE key = ?1;";
 constexpr const char* kDeleteAll = "DELETE FROM store;";
 
@@ -143,11 +145,15 @@ struct Store::Database {
     if (connection) sqlite3_close(connection);
   }
 
-  std::string ErrorText() const { return connection ? sqlite3_errmsg(connection) : "out of memory"; }
+  std::string ErrorText() const {
+    return connection ? sqlite3_errmsg(connection) : "out of memory";
+  }
 
-  Statement Prepare(const char* sql, int& resultCode) const {
+  // `persistent` marks statements kept for the store's lifetime.
+  Statement Prepare(const char* sql, int& resultCode, bool persistent = false) const {
     sqlite3_stmt* statement = nullptr;
-    resultCode = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    const unsigned flags = persistent ? SQLITE_PREPARE_PERSISTENT : 0;
+    resultCode = sqlite3_prepare_v3(connection, sql, -1, flags, &statement, nullptr);
     return Statement(statement);
   }
 
@@ -179,11 +185,13 @@ struct Store::Database {
     int resultCode = SQLITE_OK;
     const int parameterCount = sqlite3_bind_parameter_count(statement);
     if (parameterCount >= 1) {
-      resultCode = key.size() > static_cast<std::size_t>(INT_MAX)
-        ? SQLITE_TOOBIG
-        : sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      const auto keyBytes = static_cast<int>(std::min<std::size_t>(key.size(), INT_MAX));
+      resultCode = keyBytes == static_cast<int>(key.size())
+        ? sqlite3_bind_text(statement, 1, key.data(), keyBytes, SQLITE_STATIC)
+        : SQLITE_TOOBIG;
     }
-    if (resultCode == SQLITE_OK && parameterCount >= 2) resultCode = sqlite3_bind_int(statement, 2, value);
+    if (resultCode == SQLITE_OK && parameterCount >= 2)
+      resultCode = sqlite3_bind_int(statement, 2, value);
     if (resultCode == SQLITE_OK) resultCode = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -230,8 +238,9 @@ struct Store::Database {
     if (objectCount == 0) {
       hasTable = false;
       if (readOnly) return OpenStatus::ReadOnly;
-      const std::string create = Str("BEGIN;", kCreateSchema, "PRAGMA application_id=", kApplicationId,
-        ";PRAGMA user_version=", kSchemaVersion, ";COMMIT;");
+      const std::string create =
+        Str("BEGIN;", kCreateSchema, "PRAGMA application_id=", kApplicationId,
+          ";PRAGMA user_version=", kSchemaVersion, ";COMMIT;");
       resultCode = sqlite3_exec(connection, create.c_str(), nullptr, nullptr, nullptr);
       hasTable = resultCode == SQLITE_OK;
       if (resultCode != SQLITE_OK) {
@@ -253,9 +262,9 @@ struct Store::Database {
     }
 
     // Preparing proves the table has the columns and the unique key the statements need.
-    upsert = Prepare(kUpsert, resultCode);
-    if (resultCode == SQLITE_OK) remove = Prepare(kDelete, resultCode);
-    if (resultCode == SQLITE_OK) removeAll = Prepare(kDeleteAll, resultCode);
+    upsert = Prepare(kUpsert, resultCode, true);
+    if (resultCode == SQLITE_OK) remove = Prepare(kDelete, resultCode, true);
+    if (resultCode == SQLITE_OK) removeAll = Prepare(kDeleteAll, resultCode, true);
     if (resultCode != SQLITE_OK) {
       // A missing table or column is a plain error; anything else is trouble reading the file.
       const bool wrongSchema = (resultCode & 0xff) == SQLITE_ERROR;
@@ -303,8 +312,9 @@ bool Store::Open(const fs::path& dataDirectory) {
   Close();
   values_.clear();
   if (dataDirectory.empty()) {
-    Log::Warn("store: no data directory (neither XDG_DATA_HOME nor HOME is set); progress is kept in "
-              "memory only and will not be saved");
+    Log::Warn(
+      "store: no data directory (neither XDG_DATA_HOME nor HOME is set); progress is kept in "
+      "memory only and will not be saved");
     return false;
   }
   std::error_code ec;
@@ -327,8 +337,9 @@ bool Store::OpenFile(const fs::path& filePath) {
     std::string moveError;
     const std::optional<fs::path> movedTo = MoveAside(filePath, moveError);
     if (!movedTo) {
-      Log::Warn(Str("store: ", PathText(filePath), " is damaged (", detail, ") and could not be moved aside (",
-        moveError, "); progress is kept in memory only and will not be saved"));
+      Log::Warn(Str("store: ", PathText(filePath), " is damaged (", detail,
+        ") and could not be moved aside (", moveError,
+        "); progress is kept in memory only and will not be saved"));
       return false;
     }
     Log::Warn(Str("store: ", PathText(filePath), " is damaged (", detail, "); moved it to ",
@@ -362,15 +373,15 @@ bool Store::OpenFile(const fs::path& filePath) {
       database_.reset();
       filePath_.clear();
       Log::Warn(Str("store: ", PathText(filePath), " cannot be written", detail.empty() ? "" : " (",
-        detail, detail.empty() ? "" : ")", "; saved progress was read, new progress is kept in memory "
-        "only and will not be saved"));
+        detail, detail.empty() ? "" : ")",
+        "; saved progress was read, new progress is kept in memory only and will not be saved"));
       return false;
     case OpenStatus::Damaged:
     case OpenStatus::Unusable:
       break;
   }
-  Log::Warn(Str("store: cannot use ", PathText(filePath), " (", detail, "); progress is kept in memory "
-    "only and will not be saved"));
+  Log::Warn(Str("store: cannot use ", PathText(filePath), " (", detail,
+    "); progress is kept in memory only and will not be saved"));
   return false;
 }
 
@@ -386,8 +397,8 @@ void Store::LoadEntries() {
     }
   }
   if (resultCode != SQLITE_DONE) {
-    Log::Warn(Str("store: could not read every entry of ", PathText(filePath_), " (", database_->ErrorText(),
-      "); missing ones read as absent"));
+    Log::Warn(Str("store: could not read every entry of ", PathText(filePath_), " (",
+      database_->ErrorText(), "); missing ones read as absent"));
   }
 }
 
@@ -438,8 +449,8 @@ void Store::ReportWriteFailure() const {
 
 void Store::Save() {
   if (!database_) return;
-  const int resultCode =
-    sqlite3_wal_checkpoint_v2(database_->connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  const int resultCode = sqlite3_wal_checkpoint_v2(
+    database_->connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (resultCode != SQLITE_OK) {
     Log::WarnOnce("store.save", Str("store: flush of ", PathText(filePath_), " did not complete (",
       database_->ErrorText(), "); every write is committed already"));

@@ -27,10 +27,14 @@ struct LanguageEntry {
 };
 
 constexpr std::array kLanguageCodes = {
-  LanguageEntry{"en", HostLanguageCode::kEnglish}, LanguageEntry{"zh", HostLanguageCode::kChinese},
-  LanguageEntry{"ja", HostLanguageCode::kJapanese}, LanguageEntry{"ko", HostLanguageCode::kKorean},
-  LanguageEntry{"de", HostLanguageCode::kGerman},  LanguageEntry{"fr", HostLanguageCode::kFrench},
-  LanguageEntry{"es", HostLanguageCode::kSpanish}, LanguageEntry{"ru", HostLanguageCode::kRussian},
+  LanguageEntry{"en", HostLanguageCode::kEnglish},
+  LanguageEntry{"zh", HostLanguageCode::kChinese},
+  LanguageEntry{"ja", HostLanguageCode::kJapanese},
+  LanguageEntry{"ko", HostLanguageCode::kKorean},
+  LanguageEntry{"de", HostLanguageCode::kGerman},
+  LanguageEntry{"fr", HostLanguageCode::kFrench},
+  LanguageEntry{"es", HostLanguageCode::kSpanish},
+  LanguageEntry{"ru", HostLanguageCode::kRussian},
 };
 
 struct HostState {
@@ -119,7 +123,8 @@ bool Host::IsWebAddress(std::string_view url) {
 
 bool Host::OpenUrl(std::string_view url) {
   if (!IsWebAddress(url)) {
-    Log::Warn(Str("host: refused to open \"", Printable(url), "\": only http and https addresses are opened"));
+    Log::Warn(Str(
+      "host: refused to open \"", Printable(url), "\": only http and https addresses are opened"));
     return false;
   }
   const std::string address(url);
@@ -152,7 +157,8 @@ bool Host::OpenWithXdgOpen(const std::string& url) {
   std::string argument = url;
   char* const arguments[] = {program.data(), argument.data(), nullptr};
   pid_t child = 0;
-  const int error = posix_spawnp(&child, program.c_str(), &fileActions, &attributes, arguments, environ);
+  const int error =
+    posix_spawnp(&child, program.c_str(), &fileActions, &attributes, arguments, environ);
   posix_spawn_file_actions_destroy(&fileActions);
   posix_spawnattr_destroy(&attributes);
 
@@ -168,7 +174,8 @@ bool Host::OpenWithXdgOpen(const std::string& url) {
       while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
   } catch (const std::system_error&) {
-    Log::WarnOnce("host.reaper", "host: no thread to reap xdg-open; it stays listed until the game ends");
+    Log::WarnOnce(
+      "host.reaper", "host: no thread to reap xdg-open; it stays listed until the game ends");
   }
   return true;
 }

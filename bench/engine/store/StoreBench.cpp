@@ -31,8 +31,8 @@ private:
 
 // The keys a save game holds: the fixed ones and nine skin unlocks.
 void FillLikeASaveGame(hr::Store& store) {
-  for (const char* key : {"Unlocked", "CurrentMission", "SelectedTexture", "EnvSelectedTexture", "Rated",
-         "RateSeen", "InventoryStoredToLoad", "result_gdpr", "firstTime"}) {
+  for (const char* key : {"Unlocked", "CurrentMission", "SelectedTexture", "EnvSelectedTexture",
+         "Rated", "RateSeen", "InventoryStoredToLoad", "result_gdpr", "firstTime"}) {
     store.SetInt(key, 1);
   }
   for (int skin = 0; skin < 9; ++skin) store.SetInt("SelectedTexture" + std::to_string(skin), 1);

@@ -46,7 +46,9 @@ protected:
   }
   void TearDown() override {
     std::error_code ec;
-    for (const fs::path& dir : {root_, dataDir_}) fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (const fs::path& dir : {root_, dataDir_}) {
+      fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
     fs::remove_all(root_, ec);
     Log::SetEcho(true);
   }
@@ -184,6 +186,29 @@ TEST_F(StoreTest, SaveLeavesEverythingInTheDatabaseFileItself) {
   EXPECT_EQ(copy.GetInt("firstTime"), 1);
 }
 
+void WriteGarbage(const fs::path& file) {
+  std::ofstream(file, std::ios::binary) << "this is not a database at all, just some words\n"
+                                        << std::string(5000, '\x7f');
+}
+
+void WriteForeignDatabase(const fs::path& file) {
+  ExecuteSql(file, "CREATE TABLE settings(name TEXT, data BLOB);");
+}
+
+// 1213363060 is the store's application id, "HRst".
+void WriteWrongTable(const fs::path& file) {
+  ExecuteSql(file, "PRAGMA application_id=1213363060; CREATE TABLE store(name TEXT, amount INT);");
+}
+
+// A valid store that lost its tail, as a full disk or a bad copy would leave it.
+void WriteTruncatedDatabase(const fs::path& file) {
+  ExecuteSql(file,
+    "PRAGMA application_id=1213363060;"
+    "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE padding(x); INSERT INTO padding VALUES(zeroblob(20000));");
+  fs::resize_file(file, 4096 + 100);
+}
+
 struct DamagedCase {
   const char* name;
   // Puts a bad file where the database belongs.
@@ -222,26 +247,13 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndReplacedByAFreshStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest,
-  ::testing::Values(
-    DamagedCase{"GarbageBytes",
-      [](const fs::path& file) {
-        std::ofstream(file, std::ios::binary) << "this is not a database at all, just some words\n"
-                                              << std::string(5000, '\x7f');
-      }},
-    DamagedCase{"ForeignDatabase",
-      [](const fs::path& file) { ExecuteSql(file, "CREATE TABLE settings(name TEXT, data BLOB);"); }},
-    DamagedCase{"OurIdWithWrongTable",
-      [](const fs::path& file) {
-        ExecuteSql(file, "PRAGMA application_id=1213363060; CREATE TABLE store(name TEXT, amount INTEGER);");
-      }},
-    DamagedCase{"TruncatedDatabase",
-      [](const fs::path& file) {
-        ExecuteSql(file, "PRAGMA application_id=1213363060;"
-                         "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
-                         "CREATE TABLE padding(x); INSERT INTO padding VALUES(zeroblob(20000));");
-        fs::resize_file(file, 4096 + 100);
-      }}),
-  [](const ::testing::TestParamInfo<DamagedCase>& testInfo) { return std::string(testInfo.param.name); });
+  ::testing::Values(DamagedCase{"GarbageBytes", WriteGarbage},
+    DamagedCase{"ForeignDatabase", WriteForeignDatabase},
+    DamagedCase{"OurIdWithWrongTable", WriteWrongTable},
+    DamagedCase{"TruncatedDatabase", WriteTruncatedDatabase}),
+  [](const ::testing::TestParamInfo<DamagedCase>& testInfo) {
+    return std::string(testInfo.param.name);
+  });
 
 TEST_F(StoreTest, HandEditedValuesOutsideTheRangeReadClampedOrAbsent) {
   {
@@ -250,7 +262,8 @@ TEST_F(StoreTest, HandEditedValuesOutsideTheRangeReadClampedOrAbsent) {
     store.SetInt("Kept", 4);
   }
   ExecuteSql(DatabasePath(),
-    "INSERT INTO store VALUES('Huge', 5000000000), ('Tiny', -5000000000), ('Word', 'seven'), ('Half', 2.5);");
+    "INSERT INTO store VALUES"
+    "('Huge', 5000000000), ('Tiny', -5000000000), ('Word', 'seven'), ('Half', 2.5);");
 
   Store store;
   ASSERT_TRUE(store.Open(dataDir_));
@@ -300,11 +313,7 @@ TEST_F(StoreTest, ReadOnlyDatabaseIsReadAndLeftAlone) {
 }
 
 TEST(StoreDataDirectory, FollowsTheBaseDirectoryRules) {
-  const char* savedXdg = std::getenv("XDG_DATA_HOME");
-  const char* savedHome = std::getenv("HOME");
-  const std::optional<std::string> xdg = savedXdg ? std::optional<std::string>(savedXdg) : std::nullopt;
-  const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
-
+  // Each case runs in its own process under CTest, so the environment is the test's to change.
   setenv("HOME", "/home/player", 1);
   setenv("XDG_DATA_HOME", "/data/xdg", 1);
   EXPECT_EQ(Store::DefaultDataDirectory(), fs::path("/data/xdg/highrise"));
@@ -312,9 +321,6 @@ TEST(StoreDataDirectory, FollowsTheBaseDirectoryRules) {
   EXPECT_EQ(Store::DefaultDataDirectory(), fs::path("/home/player/.local/share/highrise"));
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(Store::DefaultDataDirectory(), fs::path("/home/player/.local/share/highrise"));
-
-  if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1); else unsetenv("XDG_DATA_HOME");
-  if (home) setenv("HOME", home->c_str(), 1); else unsetenv("HOME");
 }
 
 }  // namespace

@@ -18,16 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void PutEnv(const char* name, const char* value) {
+  if (value) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
 // Sets an environment variable for one test and puts the old value back afterwards.
 class ScopedEnv {
 public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    PutEnv(name, value);
   }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
-  }
+  ~ScopedEnv() { PutEnv(name_, old_ ? old_->c_str() : nullptr); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
@@ -53,7 +59,7 @@ TEST(HostLanguage, LocaleGivesTheHostCode) {
     {"es_ES.UTF-8", nullptr, HostLanguageCode::kSpanish},
     {"ru_RU.UTF-8", nullptr, HostLanguageCode::kRussian},
     {"pt_BR.UTF-8", nullptr, HostLanguageCode::kEnglish},  // no code of its own
-    {"C", nullptr, HostLanguageCode::kEnglish},             // no locale at all
+    {"C", nullptr, HostLanguageCode::kEnglish},            // no locale at all
     {"C.UTF-8", nullptr, HostLanguageCode::kEnglish},
     {nullptr, nullptr, HostLanguageCode::kEnglish},
     {"pt_BR.UTF-8", "pt_BR:fr:zh_CN", HostLanguageCode::kFrench},  // first preferred with a code
@@ -105,9 +111,18 @@ TEST_F(HostUrlTest, OnlyWebAddressesReachTheOpener) {
     return true;
   });
   const char* const refused[] = {
-    "", "www.example.com/privacy", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/",
-    "mailto:someone@example.com", "http://", "https:///path", "https://example.com/a b",
-    "https://example.com/\nsecond line", "-https://example.com", " https://example.com",
+    "",
+    "www.example.com/privacy",
+    "file:///etc/passwd",
+    "javascript:alert(1)",
+    "ftp://example.com/",
+    "mailto:someone@example.com",
+    "http://",
+    "https:///path",
+    "https://example.com/a b",
+    "https://example.com/\nsecond line",
+    "-https://example.com",
+    " https://example.com",
   };
   for (const char* url : refused) EXPECT_FALSE(Host::OpenUrl(url)) << url;
   EXPECT_TRUE(opened.empty());
@@ -115,7 +130,8 @@ TEST_F(HostUrlTest, OnlyWebAddressesReachTheOpener) {
 
   EXPECT_TRUE(Host::OpenUrl("https://example.com/privacy?lang=zh#top"));
   EXPECT_TRUE(Host::OpenUrl("HTTP://example.com"));
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy?lang=zh#top", "HTTP://example.com"}));
+  EXPECT_EQ(opened,
+    (std::vector<std::string>{"https://example.com/privacy?lang=zh#top", "HTTP://example.com"}));
 }
 
 // A stub xdg-open first on PATH that writes its argument count and arguments to a file.
@@ -155,7 +171,8 @@ protected:
 
 TEST_F(XdgOpenTest, PassesTheAddressAsOneArgumentWithoutAShell) {
   const char* systemPath = std::getenv("PATH");
-  const std::string searchPath = (dir_ / "bin").string() + ":" + (systemPath ? systemPath : "/usr/bin:/bin");
+  const std::string searchPath =
+    (dir_ / "bin").string() + ":" + (systemPath ? systemPath : "/usr/bin:/bin");
   const ScopedEnv path("PATH", searchPath.c_str());
   // Characters a shell would act on; a URL may hold every one of them.
   const std::string url = "https://example.com/privacy?a=1&b=$(touch${IFS}pwned);c='d'|e`f`";
