@@ -48,6 +48,7 @@ public:
   int GetInt(std::string_view key, int defaultValue = 0) const;
   // Creates or replaces the entry, committed at once.
   void SetInt(std::string_view key, int value);
+  // Whether the key has an entry.
   bool HasKey(std::string_view key) const;
   // Removes the entry; absent keys are no error.
   void DeleteKey(std::string_view key);
