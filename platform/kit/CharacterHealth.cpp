@@ -1,0 +1,53 @@
+#include "platform/kit/CharacterHealth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Registration.h"
+#include "engine/core/Runtime.h"
+#include "platform/kit/KitHooks.h"
+
+namespace hr {
+
+void CharacterHealth::SetHealth(float currentAndMaximum) {
+  MaxHealth = currentAndMaximum;
+  Health = currentAndMaximum;
+}
+
+void CharacterHealth::OnHit(const Hit& hit) {
+  if (!std::isfinite(hit.Damage)) return;
+  Health -= hit.Damage;
+  if (Health > 0.0f) return;
+  GameObject& self = GetGameObject();
+  if (self.CompareTag("explosive") || self.CompareTag("MissionObj")) {
+    if (handedOver_) return;
+    handedOver_ = true;
+    if (const auto& hook = KitHooks::Get().targetDestroyed) hook(self, hit);
+    return;
+  }
+  self.SendMessage("OnDead");
+}
+
+void CharacterHealth::OnLateUpdate() {
+  Health = std::clamp(Health + Regeneration * GetRuntime().DeltaTime(), 0.0f,
+                      std::max(MaxHealth, 0.0f));
+  if (GameObject* bar = HealthBar.Get()) {
+    Vec3 scale = bar->GetTransform().GetLocalScale();
+    scale.x = GetFraction();
+    bar->GetTransform().SetLocalScale(scale);
+  }
+}
+
+namespace {
+const auto kRegistration = Registration<CharacterHealth>("CharacterHealth")
+                               .Field("Health", &CharacterHealth::Health)
+                               .Field("MaxHealth", &CharacterHealth::MaxHealth)
+                               .Field("Regeneration", &CharacterHealth::Regeneration)
+                               .Field("HealthBar", &CharacterHealth::HealthBar)
+                               .Operation("SetHealth", &CharacterHealth::SetHealth)
+                               .Operation("SetRegeneration", &CharacterHealth::SetRegeneration)
+                               .Operation("Refill", &CharacterHealth::Refill)
+                               .Message<Hit>("OnHit", &CharacterHealth::OnHit);
+}  // namespace
+
+}  // namespace hr

@@ -1,0 +1,37 @@
+// The health of a character or a destructible target: current and maximum hit points,
+// regeneration, an optional bar, and what happens at zero.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "platform/kit/Hit.h"
+
+namespace hr {
+
+class CharacterHealth : public Component {
+public:
+  // [SECTION] Set in the scene (and per level by the game)
+  float Health = 100.0f;       // current hit points
+  float MaxHealth = 100.0f;
+  float Regeneration = 0.0f;   // hit points per second, applied each late frame
+  Ref<GameObject> HealthBar;   // optional: scaled in x to Health / MaxHealth
+
+  // Sets current and maximum together (the game's per-level health).
+  void SetHealth(float currentAndMaximum);
+  void SetRegeneration(float perSecond) { Regeneration = perSecond; }
+  // Current := maximum.
+  void Refill() { Health = MaxHealth; }
+  float GetFraction() const { return MaxHealth > 0.0f ? Health / MaxHealth : 0.0f; }
+  bool IsDepleted() const { return Health <= 0.0f; }
+
+  // The "OnHit" message: subtracts the damage. At 0 or below, a target tagged "explosive" or
+  // "MissionObj" goes to the game's destruction hook, anything else gets "OnDead".
+  void OnHit(const Hit& hit);
+
+  void OnLateUpdate() override;
+
+private:
+  bool handedOver_ = false;  // a destroyed target is reported once
+};
+
+}  // namespace hr

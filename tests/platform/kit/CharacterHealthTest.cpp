@@ -1,0 +1,74 @@
+// Health: hits, the death notification at zero, destructible targets, regeneration and its bar.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registration.h"
+#include "engine/core/Runtime.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/KitHooks.h"
+
+namespace hr {
+namespace {
+
+struct DeathCounter : Component {
+  int deaths = 0;
+  void OnDead() { ++deaths; }
+};
+const auto kDeathCounter = Registration<DeathCounter>("TestDeathCounter").Message("OnDead", &DeathCounter::OnDead);
+
+class CharacterHealthTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    object = runtime.CreateActiveScene("t").CreateObject("Body");
+    health = object->AddComponent<CharacterHealth>();
+    counter = object->AddComponent<DeathCounter>();
+    health->SetHealth(100);
+  }
+  void TearDown() override { KitHooks::Get() = KitHooks{}; }
+  Runtime runtime;
+  GameObject* object = nullptr;
+  CharacterHealth* health = nullptr;
+  DeathCounter* counter = nullptr;
+};
+
+TEST_F(CharacterHealthTest, DeathComesAtZeroOrBelow) {
+  struct Case {
+    float damage;
+    int deaths;
+  };
+  for (const Case c : {Case{99.5f, 0}, Case{100.0f, 1}, Case{150.0f, 1}}) {
+    health->SetHealth(100);
+    counter->deaths = 0;
+    object->SendMessage("OnHit", Hit{{}, {}, c.damage, {}});
+    EXPECT_EQ(counter->deaths, c.deaths) << c.damage;
+  }
+}
+
+TEST_F(CharacterHealthTest, DestructibleTargetsGoToTheGameOnceInsteadOfDying) {
+  object->SetTag("explosive");
+  int handed = 0;
+  KitHooks::Get().targetDestroyed = [&](GameObject&, const Hit&) { ++handed; };
+  object->SendMessage("OnHit", Hit{{}, {}, 100.0f, {}});
+  object->SendMessage("OnHit", Hit{{}, {}, 10.0f, {}});
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(counter->deaths, 0);
+  KitHooks::Get().targetDestroyed = nullptr;  // no hook installed: nothing happens, no crash
+  object->SetTag("MissionObj");
+  object->SendMessage("OnHit", Hit{{}, {}, 10.0f, {}});
+}
+
+TEST_F(CharacterHealthTest, RegenerationIsClampedAndScalesTheBar) {
+  GameObject* bar = runtime.GetActiveScene()->CreateObject("Bar");
+  health->HealthBar = bar;
+  health->Health = 50;
+  health->Regeneration = 30;
+  for (int i = 0; i < 60; ++i) runtime.Tick(1.0f / 60);
+  EXPECT_NEAR(health->Health, 80.0f, 0.01f);
+  EXPECT_NEAR(bar->GetTransform().GetLocalScale().x, 0.8f, 0.001f);
+  for (int i = 0; i < 120; ++i) runtime.Tick(1.0f / 60);
+  EXPECT_FLOAT_EQ(health->Health, 100.0f);
+}
+
+}  // namespace
+}  // namespace hr
