@@ -1,0 +1,175 @@
+// The game's sound: sources that play clips, one-shots over them, clips at a point, one listener.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+
+namespace hr {
+
+// Opaque handle of a source made by AudioSystem::CreateSource; empty when default. A handle of a
+// destroyed source is orphaned: every call with it does nothing and queries read as stopped.
+struct AudioSourceId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;
+
+  bool IsEmpty() const { return index == 0; }
+  friend bool operator==(const AudioSourceId&, const AudioSourceId&) = default;
+};
+
+enum class AudioPlayKind { Play, OneShot, AtPoint };
+
+// One clip start, as recorded for tests and scenarios ("the fail sound played once").
+struct AudioPlayRecord {
+  std::string clipName;
+  AudioPlayKind kind = AudioPlayKind::Play;
+  double atSeconds = 0.0;  // the system's clock when it started
+};
+
+struct AudioSystemOptions {
+  AudioOutput output = AudioOutput::Device;
+  int maxVoices = 64;              // voices playing at once, one-shots included
+  int loopbackSampleRate = 44100;  // for AudioOutput::Loopback
+};
+
+// Owns every voice and its timing. Time advances only through Update(), by the unscaled frame
+// time, since a real device plays on while the game's time scale is 0; headless runs pass the
+// fixed frame time, so a clip ends after its length in the same frames with or without a device.
+//
+// A source plays one clip of its own (Play, Stop, Pause, loop) plus any number of one-shots that
+// share its volume, pitch and position. IsPlaying() covers both, and Stop() stops both.
+class AudioSystem {
+public:
+  // Opens the output. A failed device (no sound card) falls back to headless with one log line.
+  explicit AudioSystem(const AudioSystemOptions& options = {});
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  // The system components use: the one installed by the app, else a headless one made on first
+  // use (so components work in tests without set-up). Install(nullptr) goes back to that.
+  static AudioSystem& Get();
+  static void Install(AudioSystem* system);
+
+  // Advances every voice by `realSeconds` of unscaled time; voices past their end stop.
+  void Update(float realSeconds);
+
+  // [Sources]
+  AudioSourceId CreateSource();
+  // Stops its voices and orphans the handle.
+  void DestroySource(AudioSourceId source);
+  bool IsAlive(AudioSourceId source) const;
+
+  void SetClip(AudioSourceId source, AudioClipPtr clip);
+  // 0..1, clamped.
+  void SetVolume(AudioSourceId source, float volume);
+  // Playback rate, 1 normal; clamped to 0.05..4 (2 plays twice as fast and ends in half the time).
+  void SetPitch(AudioSourceId source, float pitch);
+  void SetLoop(AudioSourceId source, bool loop);
+  // 0 plays at the listener whatever the position (2D); 1 is placed in the world (3D). OpenAL has
+  // no blend, so values from 0.5 up count as 3D.
+  void SetSpatialBlend(AudioSourceId source, float blend);
+  // World position in metres.
+  void SetPosition(AudioSourceId source, const glm::vec3& position);
+
+  // Starts the source's clip from the beginning (restarts it when it plays already).
+  void Play(AudioSourceId source);
+  // Stops the clip and every one-shot of the source.
+  void Stop(AudioSourceId source);
+  void Pause(AudioSourceId source);
+  void UnPause(AudioSourceId source);
+  // Plays `clip` once over whatever the source plays, at volume * volumeScale.
+  void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale = 1.0f);
+  // True while the clip or a one-shot of the source plays (paused voices do not count).
+  bool IsPlaying(AudioSourceId source) const;
+  bool IsPaused(AudioSourceId source) const;
+  // Position of the source's own clip, in seconds of the clip.
+  double GetTime(AudioSourceId source) const;
+
+  // Plays `clip` once at a world position, owned by no source.
+  void PlayClipAtPoint(const AudioClipPtr& clip, const glm::vec3& position, float volume = 1.0f);
+
+  // [Listener]
+  void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
+  // 0..1 over everything.
+  void SetMasterVolume(float volume);
+  float GetMasterVolume() const { return listener_.masterGain; }
+
+  // [Records and output]
+  // How many times a clip of this name started (Play, one-shot or at a point) since the last
+  // ClearRecords().
+  int GetPlayCount(std::string_view clipName) const;
+  // The latest starts, oldest first, at most kMaxRecords.
+  const std::vector<AudioPlayRecord>& GetRecentPlays() const { return recentPlays_; }
+  void ClearRecords();
+  static constexpr std::size_t kMaxRecords = 256;
+
+  int GetActiveVoiceCount() const { return activeVoices_; }
+  int GetMaxVoices() const { return int(voices_.size()); }
+  // Seconds the system has advanced through Update().
+  double GetClock() const { return clockSeconds_; }
+  // True when sound is really rendered (a device or the loopback).
+  bool IsAudible() const { return backend_->IsAudible(); }
+  std::string DescribeOutput() const { return backend_->Describe(); }
+  // Loopback output only: mixes the next `frames` stereo float frames. False on other outputs.
+  bool RenderLoopback(float* out, int frames) { return backend_->Render(out, frames); }
+
+private:
+  struct Source {
+    std::uint32_t generation = 1;
+    bool alive = false;
+    AudioClipPtr clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    float spatialBlend = 0.0f;
+    bool loop = false;
+    bool paused = false;
+    glm::vec3 position{0.0f};
+    int mainVoice = -1;  // the voice of the source's own clip, -1 when none
+    int voiceCount = 0;  // voices of this source, one-shots included
+  };
+
+  struct Voice {
+    AudioClipPtr clip;  // null when the slot is free
+    std::uint32_t source = 0;  // source index, 0 for a clip at a point
+    bool oneShot = false;
+    bool paused = false;
+    float volumeScale = 1.0f;
+    glm::vec3 position{0.0f};  // for clips at a point
+    double timeSeconds = 0.0;
+    std::uint64_t startOrder = 0;
+  };
+
+  Source* Find(AudioSourceId source);
+  const Source* Find(AudioSourceId source) const;
+  VoiceParams ParamsOf(const Voice& voice) const;
+  int AcquireVoice();
+  void StartVoice(int voice, const AudioClipPtr& clip, std::uint32_t source, bool oneShot,
+                  float volumeScale, const glm::vec3& position, AudioPlayKind kind);
+  void ReleaseVoice(int voice);
+  void RefreshVoicesOf(std::uint32_t source);
+  void Record(const AudioClip& clip, AudioPlayKind kind);
+
+  std::unique_ptr<AudioBackend> backend_;
+  std::vector<Source> sources_;        // index 0 unused, so an empty id finds nothing
+  std::vector<std::uint32_t> freeSources_;
+  std::vector<Voice> voices_;
+  int activeVoices_ = 0;
+  std::uint64_t nextStartOrder_ = 0;
+  ListenerParams listener_;
+  double clockSeconds_ = 0.0;
+
+  std::unordered_map<std::string, int> playCounts_;
+  std::vector<AudioPlayRecord> recentPlays_;
+};
+
+}  // namespace hr
