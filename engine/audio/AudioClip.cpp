@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
@@ -151,7 +150,7 @@ AudioClipPtr DecodeWav(std::span<const std::uint8_t> bytes, std::string name, st
   }
   int channels = format.channels;
   samples = MixDown(std::move(samples), channels);
-  return std::make_shared<const AudioClip>(std::move(name), format.sampleRate, channels,
+  return std::make_shared<AudioClip>(std::move(name), format.sampleRate, channels,
                                            std::move(samples));
 }
 
@@ -178,14 +177,8 @@ AudioClipPtr DecodeVorbis(std::span<const std::uint8_t> bytes, std::string name,
     return nullptr;
   }
   samples = MixDown(std::move(samples), channels);
-  return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels,
+  return std::make_shared<AudioClip>(std::move(name), sampleRate, channels,
                                            std::move(samples));
-}
-
-// Clips stay shared while anyone plays or holds them; the table only remembers them weakly.
-std::unordered_map<std::string, std::weak_ptr<const AudioClip>>& LoadedClips() {
-  static std::unordered_map<std::string, std::weak_ptr<const AudioClip>> clips;
-  return clips;
 }
 
 }  // namespace
@@ -216,7 +209,7 @@ AudioClipPtr AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string 
 
 AudioClipPtr AudioClip::FromSamples(std::string name, int sampleRate, int channels,
                                     std::vector<std::int16_t> samples) {
-  return std::make_shared<const AudioClip>(std::move(name), sampleRate, channels,
+  return std::make_shared<AudioClip>(std::move(name), sampleRate, channels,
                                            std::move(samples));
 }
 
@@ -227,34 +220,45 @@ AudioClipPtr AudioClip::Silent(std::string name) {
 }
 
 AudioClipPtr AudioClip::Load(const std::string& path) {
-  auto& clips = LoadedClips();
-  if (auto found = clips.find(path); found != clips.end()) {
-    if (AudioClipPtr clip = found->second.lock()) return clip;
-  }
-
   std::string name = std::filesystem::path(path).stem().string();
-  std::string error;
-  AudioClipPtr decoded;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open the file";
-  } else {
+  std::string error = "cannot open the file";
+  AudioClipPtr clip;
+  if (std::ifstream file{path, std::ios::binary}) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
-    decoded = Decode(bytes, name, error);
+    clip = Decode(bytes, name, error);
   }
-
-  std::shared_ptr<AudioClip> clip;
-  if (decoded) {
-    clip = std::const_pointer_cast<AudioClip>(decoded);
-  } else {
-    Log::WarnOnce(Str("audio clip ", path), Str("audio clip ", path, ": ", error,
-                                                 "; it plays as silence"));
-    clip = std::const_pointer_cast<AudioClip>(Silent(std::move(name)));
+  if (!clip) {
+    Log::WarnOnce(Str("audio clip ", path),
+                  Str("audio clip ", path, ": ", error, "; it plays as silence"));
+    clip = Silent(std::move(name));
   }
-  clip->path_ = path;
-  clips[path] = clip;
+  clip->SetPath(path);
   return clip;
 }
+
+namespace {
+
+// Content paths resolve through the asset roots; a missing file still yields a silent clip
+// named after it, reported once, so the game plays on.
+const bool kLoaderRegistered = [] {
+  Assets::RegisterLoader<AudioClip>(
+      "audio clip", [](const std::filesystem::path& file, std::string_view contentPath, Runtime&) {
+        const std::string shown(contentPath);
+        AudioClipPtr clip;
+        if (file.empty()) {
+          Log::WarnOnce(Str("audio clip ", shown),
+                        Str("audio clip ", shown, ": not found; it plays as silence"));
+          clip = AudioClip::Silent(std::filesystem::path(shown).stem().string());
+        } else {
+          clip = AudioClip::Load(file.string());
+        }
+        clip->SetPath(shown);
+        return std::static_pointer_cast<Asset>(clip);
+      });
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace hr

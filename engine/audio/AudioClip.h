@@ -9,18 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Assets.h"
+
 namespace hr {
 
 class AudioClip;
-using AudioClipPtr = std::shared_ptr<const AudioClip>;
+using AudioClipPtr = std::shared_ptr<AudioClip>;
 
-// Immutable once made, so one clip can play on any number of voices at once. WAV (PCM 8/16/24/32
+// Immutable once made, so one clip can play on any number of voices at once. As an asset it loads
+// by content path ("sounds/click.wav") through Assets, which shares one clip per path. WAV (PCM 8/16/24/32
 // bit, float32/64, extensible) and Ogg Vorbis decode to interleaved int16; more than two channels
 // are mixed down to mono (OpenAL only places mono sounds in space).
-class AudioClip {
+class AudioClip final : public Asset {
 public:
-  // The clip at `path`, decoded once and shared while anyone holds it. Never null: a missing or
-  // unreadable file is reported once (with its path) and replaced by a silent clip of that name.
+  // Decodes the file at `path`. Never null: a missing or unreadable file is reported once (with
+  // its path) and replaced by a silent clip of that name.
   static AudioClipPtr Load(const std::string& path);
 
   // Decodes WAV or Ogg Vorbis bytes (sniffed from the header). Null with `error` set on bad data.
@@ -36,8 +39,6 @@ public:
 
   // The file's stem ("fail" for content/sounds/fail.wav): what play records and scenarios name.
   const std::string& GetName() const { return name_; }
-  // Where it was loaded from; empty for generated clips.
-  const std::string& GetPath() const { return path_; }
   int GetSampleRate() const { return sampleRate_; }
   int GetChannels() const { return channels_; }
   std::int64_t GetFrames() const { return frames_; }
@@ -52,7 +53,6 @@ public:
 
 private:
   std::string name_;
-  std::string path_;
   int sampleRate_ = 44100;
   int channels_ = 1;
   std::int64_t frames_ = 0;

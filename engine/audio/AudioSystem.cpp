@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 
 namespace hr {
@@ -12,8 +13,6 @@ namespace {
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;
 constexpr float kSpatialThreshold = 0.5f;
-
-AudioSystem* installedSystem = nullptr;
 
 float Clamp01(float value) { return value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
@@ -38,19 +37,16 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options) {
 }
 
 AudioSystem::~AudioSystem() {
-  if (installedSystem == this) installedSystem = nullptr;
   for (int v = 0; v < int(voices_.size()); ++v) {
     if (voices_[std::size_t(v)].clip) backend_->StopVoice(v);
   }
 }
 
-AudioSystem& AudioSystem::Get() {
-  if (installedSystem) return *installedSystem;
-  static AudioSystem fallback(AudioSystemOptions{.output = AudioOutput::Headless});
-  return fallback;
+void AudioSystem::AttachTo(Runtime& runtime) {
+  runtime.SetService<AudioSystem>(this);
+  runtime.AddFrameHook(FramePhase::EndFrame,
+                       [this, &runtime] { Update(runtime.GetTime().unscaledDeltaTime); });
 }
-
-void AudioSystem::Install(AudioSystem* system) { installedSystem = system; }
 
 // [Time]
 

@@ -16,6 +16,8 @@
 
 namespace hr {
 
+class Runtime;
+
 // Opaque handle of a source made by AudioSystem::CreateSource; empty when default. A handle of a
 // destroyed source is orphaned: every call with it does nothing and queries read as stopped.
 struct AudioSourceId {
@@ -55,10 +57,10 @@ public:
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // The system components use: the one installed by the app, else a headless one made on first
-  // use (so components work in tests without set-up). Install(nullptr) goes back to that.
-  static AudioSystem& Get();
-  static void Install(AudioSystem* system);
+  // Makes this the runtime's audio service (what AudioSource and AudioListener use) and advances
+  // it at the end of every frame by the frame's unscaled time. Call once; the system must
+  // outlive the runtime.
+  void AttachTo(Runtime& runtime);
 
   // Advances every voice by `realSeconds` of unscaled time; voices past their end stop.
   void Update(float realSeconds);
@@ -99,7 +101,9 @@ public:
   void PlayClipAtPoint(const AudioClipPtr& clip, const glm::vec3& position, float volume = 1.0f);
 
   // [Listener]
+  // Where the ear is, in the engine's axes: facing +Z with +Y up, +X is heard on the right.
   void SetListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
+  const ListenerParams& GetListener() const { return listener_; }
   // 0..1 over everything.
   void SetMasterVolume(float volume);
   float GetMasterVolume() const { return listener_.masterGain; }

@@ -17,6 +17,10 @@ namespace {
 // 500 m (so a far explosion is faint but never cut).
 constexpr float kReferenceDistance = 1.0f;
 constexpr float kMaxDistance = 500.0f;
+// The engine faces +Z with +X on its right; OpenAL is right-handed (facing -Z, +X on the right).
+// Mirroring z maps one onto the other.
+ALfloat OpenAlZ(float z) { return -z; }
+
 // Buffers of clips nobody holds any more are freed this often, in frames.
 constexpr int kCollectEveryFrames = 120;
 
@@ -108,9 +112,11 @@ public:
 
   void SetListener(const ListenerParams& listener) override {
     Bind();
-    alListener3f(AL_POSITION, listener.position.x, listener.position.y, listener.position.z);
-    const ALfloat orientation[6] = {listener.forward.x, listener.forward.y, listener.forward.z,
-                                    listener.up.x,      listener.up.y,      listener.up.z};
+    alListener3f(AL_POSITION, listener.position.x, listener.position.y,
+                 OpenAlZ(listener.position.z));
+    const ALfloat orientation[6] = {listener.forward.x, listener.forward.y,
+                                    OpenAlZ(listener.forward.z), listener.up.x,
+                                    listener.up.y,      OpenAlZ(listener.up.z)};
     alListenerfv(AL_ORIENTATION, orientation);
     alListenerf(AL_GAIN, listener.masterGain);
   }
@@ -194,7 +200,8 @@ private:
     alSourcei(source, AL_LOOPING, params.loop ? AL_TRUE : AL_FALSE);
     alSourcei(source, AL_SOURCE_RELATIVE, params.spatial ? AL_FALSE : AL_TRUE);
     if (params.spatial) {
-      alSource3f(source, AL_POSITION, params.position.x, params.position.y, params.position.z);
+      alSource3f(source, AL_POSITION, params.position.x, params.position.y,
+                 OpenAlZ(params.position.z));
     } else {
       alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     }

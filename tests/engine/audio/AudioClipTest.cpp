@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "tests/engine/audio/WavBytes.h"
 
 namespace hr {
@@ -128,30 +129,40 @@ protected:
   std::filesystem::path dir_;
 };
 
-TEST_F(AudioClipFileTest, LoadSharesOneClipPerPathAndNamesItByStem) {
-  const std::string path = Write("pistol.wav", MakeWav({}, Pcm16({1, 2, 3})));
-  AudioClipPtr first = AudioClip::Load(path);
-  AudioClipPtr second = AudioClip::Load(path);
+TEST_F(AudioClipFileTest, AssetsShareOneClipPerPathAndNameItByStem) {
+  Write("pistol.wav", MakeWav({}, Pcm16({1, 2, 3})));
+  Runtime runtime;
+  runtime.GetAssets().AddRoot(dir_);
+  auto first = runtime.GetAssets().Load<AudioClip>("pistol.wav");
+  auto second = runtime.GetAssets().Load<AudioClip>("pistol.wav");
+  ASSERT_TRUE(first);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->GetName(), "pistol");
-  EXPECT_EQ(first->GetPath(), path);
+  EXPECT_EQ(first->GetPath(), "pistol.wav");
   EXPECT_FALSE(first->IsStandIn());
   EXPECT_EQ(first->GetFrames(), 3);
 }
 
 TEST_F(AudioClipFileTest, MissingOrBrokenFileIsReportedOnceAndPlaysAsSilence) {
-  const std::string missing = (dir_ / "nothing_here.wav").string();
-  const std::string broken = Write("broken.ogg", {'O', 'g', 'g', 'S', 1, 2, 3});
-  for (const std::string& path : {missing, broken}) {
+  Write("broken.ogg", {'O', 'g', 'g', 'S', 1, 2, 3});
+  Runtime runtime;
+  runtime.GetAssets().AddRoot(dir_);
+  for (const std::string path : {"sounds/nothing_here.wav", "broken.ogg"}) {
     SCOPED_TRACE(path);
-    AudioClipPtr clip = AudioClip::Load(path);
-    AudioClipPtr again = AudioClip::Load(path);
+    auto clip = runtime.GetAssets().Load<AudioClip>(path);
+    auto again = runtime.GetAssets().Load<AudioClip>(path);
     ASSERT_TRUE(clip);
+    EXPECT_EQ(clip, again);
     EXPECT_TRUE(clip->IsStandIn());
     EXPECT_EQ(clip->GetFrames(), 0);
     EXPECT_EQ(clip->GetLengthSeconds(), 0.0);
     EXPECT_EQ(WarningsMentioning(path), 1);
   }
+  // Straight from a file path, as tools load them.
+  const std::string missing = (dir_ / "gone.wav").string();
+  EXPECT_TRUE(AudioClip::Load(missing)->IsStandIn());
+  EXPECT_EQ(AudioClip::Load(missing)->GetName(), "gone");
+  EXPECT_EQ(WarningsMentioning(missing), 1);
 }
 
 }  // namespace
