@@ -160,6 +160,11 @@ InputState::TouchSlot* InputState::FindSlot(int fingerId) {
   return nullptr;
 }
 
+const Touch& InputState::GetTouch(int index) const {
+  static const Touch kNoTouch{.fingerId = -1, .phase = TouchPhase::Cancelled};
+  return index >= 0 && index < touchCount_ ? touches_[std::size_t(index)] : kNoTouch;
+}
+
 const Touch* InputState::FindTouch(int fingerId) const {
   const Touch* found = nullptr;
   for (int i = 0; i < touchCount_; ++i) {

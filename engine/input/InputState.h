@@ -104,8 +104,9 @@ public:
   void CancelTouch(int fingerId);
 
   int GetTouchCount() const { return touchCount_; }
-  // Touch `index` (0..GetTouchCount()-1), in the order the fingers came down.
-  const Touch& GetTouch(int index) const { return touches_[std::size_t(index)]; }
+  // Touch `index` (0..GetTouchCount()-1), in the order the fingers came down; an index out of
+  // range reads as a cancelled touch with finger id -1.
+  const Touch& GetTouch(int index) const;
   // The touch of `fingerId`, or null.
   const Touch* FindTouch(int fingerId) const;
 

@@ -68,6 +68,11 @@ const AtlasGlyph& GlyphAtlas::GetGlyph(const Font& font, int glyph, int pixelsPe
   return glyphs_.emplace(key, baked).first->second;
 }
 
+const GlyphAtlas::Page& GlyphAtlas::GetPage(int page) const {
+  static const Page kNoPage;
+  return page >= 0 && page < GetPageCount() ? pages_[std::size_t(page)] : kNoPage;
+}
+
 AtlasRect GlyphAtlas::TakeDirty(int page) {
   if (page < 0 || page >= GetPageCount()) return {};
   const AtlasRect dirty = pages_[std::size_t(page)].dirty;

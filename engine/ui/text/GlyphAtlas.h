@@ -56,7 +56,8 @@ public:
   const AtlasGlyph& GetGlyph(const Font& font, int glyph, int pixelsPerEm);
 
   int GetPageCount() const { return int(pages_.size()); }
-  const Page& GetPage(int page) const { return pages_[std::size_t(page)]; }
+  // Page `page` (0..GetPageCount()-1); out of range, an empty page of size 0.
+  const Page& GetPage(int page) const;
   // The region of `page` changed since the last call (the whole page after it grew), and clears
   // it. The renderer uploads it.
   AtlasRect TakeDirty(int page);

@@ -163,6 +163,8 @@ TEST_F(InputStateTest, TouchesKeepTheirOrderAndAFingerCanComeBackAtOnce) {
 
   for (int finger = 10; finger < 30; ++finger) input.BeginTouch(finger, {0.0f, 0.0f});
   EXPECT_EQ(input.GetTouchCount(), InputState::kMaxTouches);
+  EXPECT_EQ(input.GetTouch(InputState::kMaxTouches).fingerId, -1);  // past the end: no touch
+  EXPECT_EQ(input.GetTouch(-1).phase, TouchPhase::Cancelled);
 }
 
 TEST_F(InputStateTest, LosingFocusLetsGoOfEverything) {
