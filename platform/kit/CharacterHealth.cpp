@@ -47,6 +47,7 @@ const auto kRegistration = Registration<CharacterHealth>("CharacterHealth")
                                .Operation("SetHealth", &CharacterHealth::SetHealth)
                                .Operation("SetRegeneration", &CharacterHealth::SetRegeneration)
                                .Operation("Refill", &CharacterHealth::Refill)
+                               .Message("Respawn", &CharacterHealth::Refill)
                                .Message<Hit>("OnHit", &CharacterHealth::OnHit);
 }  // namespace
 

@@ -19,8 +19,11 @@ public:
   // Sets current and maximum together (the game's per-level health).
   void SetHealth(float currentAndMaximum);
   void SetRegeneration(float perSecond) { Regeneration = perSecond; }
-  // Current := maximum.
-  void Refill() { Health = MaxHealth; }
+  // Current := maximum (also on the "Respawn" message).
+  void Refill() {
+    Health = MaxHealth;
+    handedOver_ = false;
+  }
   float GetFraction() const { return MaxHealth > 0.0f ? Health / MaxHealth : 0.0f; }
   bool IsDepleted() const { return Health <= 0.0f; }
 
