@@ -1,0 +1,68 @@
+#include "engine/render/Batch2D.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace hr {
+
+Rect2D Rect2D::Intersect(const Rect2D& other) const {
+  const float left = std::max(x, other.x);
+  const float top = std::max(y, other.y);
+  const float right = std::min(GetRight(), other.GetRight());
+  const float bottom = std::min(GetBottom(), other.GetBottom());
+  return {left, top, std::max(right - left, 0.0f), std::max(bottom - top, 0.0f)};
+}
+
+void Batch2D::Clear() {
+  vertices_.clear();
+  segments_.clear();
+  clipStack_.clear();
+}
+
+void Batch2D::PushClip(const Rect2D& clip) {
+  clipStack_.push_back(clipStack_.empty() ? clip : clipStack_.back().Intersect(clip));
+}
+
+void Batch2D::PopClip() {
+  if (clipStack_.empty()) {
+    Log::WarnOnce("batch2d:pop", "2D batch: PopClip without a matching PushClip; ignored");
+    return;
+  }
+  clipStack_.pop_back();
+}
+
+Batch2DSegment& Batch2D::SegmentFor(const Texture* texture) {
+  const bool clipped = !clipStack_.empty();
+  const Rect2D clip = clipped ? clipStack_.back() : Rect2D{};
+  if (!segments_.empty()) {
+    Batch2DSegment& last = segments_.back();
+    const bool sameClip = last.clipped == clipped &&
+                          (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
+                                        last.clip.width == clip.width &&
+                                        last.clip.height == clip.height));
+    if (last.texture == texture && sameClip) return last;
+  }
+  segments_.push_back({texture, clip, clipped, GetQuadCount(), 0});
+  return segments_.back();
+}
+
+void Batch2D::DrawRect(const Rect2D& rect, const glm::vec4& color, const Texture* texture,
+                       const Rect2D& uv) {
+  DrawQuad({glm::vec2(rect.x, rect.y), {rect.GetRight(), rect.y}, {rect.GetRight(), rect.GetBottom()},
+            {rect.x, rect.GetBottom()}},
+           {glm::vec2(uv.x, uv.y), {uv.GetRight(), uv.y}, {uv.GetRight(), uv.GetBottom()},
+            {uv.x, uv.GetBottom()}},
+           color, texture);
+}
+
+void Batch2D::DrawQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
+                       const glm::vec4& color, const Texture* texture) {
+  if (!clipStack_.empty() && clipStack_.back().IsEmpty()) return;  // clipped away entirely
+  Batch2DSegment& segment = SegmentFor(texture);
+  const PackedColor packed = PackColor(color);
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], packed});
+  ++segment.quadCount;
+}
+
+}  // namespace hr

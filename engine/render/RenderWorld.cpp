@@ -1,0 +1,12 @@
+#include "engine/render/RenderWorld.h"
+
+namespace hr {
+
+void RenderWorld::BeginFrame() {
+  items_.clear();
+  cameras_.clear();
+  lights_.clear();
+  overlay_.Clear();
+}
+
+}  // namespace hr

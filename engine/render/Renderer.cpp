@@ -1,0 +1,37 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Str.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace hr {
+
+void Renderer::Render(const RenderWorld& world) {
+  const WindowSize size = window_.GetDrawableSize();
+  const FramePlan& plan = planner_.Build(world, size.width, size.height);
+  Draw(world, plan);
+  ++frameCount_;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  Image image;
+  if (!CaptureFrame(image)) {
+    Log::Error(Str("cannot take screenshot \"", path, "\": ",
+                   IsHeadless() ? "the headless renderer has no pixels" : "reading the frame failed"));
+    return false;
+  }
+  if (!image.SavePng(path)) return false;
+  Log::Info(Str("screenshot ", image.width, "x", image.height, " written to \"", path, "\""));
+  return true;
+}
+
+bool NullRenderer::CaptureFrame(Image&) { return false; }
+
+std::unique_ptr<Renderer> CreateRenderer(Window& window, std::string& error) {
+  if (window.IsHeadless()) return std::make_unique<NullRenderer>(window);
+  return CreateGlRenderer(window, error);
+}
+
+}  // namespace hr

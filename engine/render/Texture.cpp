@@ -1,0 +1,99 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Str.h"
+
+namespace hr {
+namespace {
+
+// A small checker in two magentas: reads as "missing" at a glance and still shows the UV layout.
+Image PlaceholderImage() {
+  Image image = Image::Filled(8, 8, Texture::kPlaceholderColor);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = (y / 4) % 2 * 4; x < 8; x += 8) {
+      for (int i = 0; i < 4; ++i) image.SetPixel(x + i, y, {190, 0, 190, 255});
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::MakeBuiltin(const char* name, glm::u8vec4 rgba) {
+  return std::make_shared<Texture>(Passkey{}, name, Image::Filled(1, 1, rgba),
+                                   TextureSampling{TextureFilter::Nearest, TextureWrap::Repeat},
+                                   false);
+}
+
+Texture::Texture(Passkey, std::string name, Image image, TextureSampling sampling, bool placeholder)
+    : id_(NextResourceId()), name_(std::move(name)), image_(std::move(image)), sampling_(sampling),
+      placeholder_(placeholder) {
+  if (image_.IsEmpty()) image_ = Image::Filled(1, 1, kPlaceholderColor);
+}
+
+std::shared_ptr<Texture> Texture::Create(std::string name, Image image, TextureSampling sampling) {
+  return std::make_shared<Texture>(Passkey{}, std::move(name), std::move(image), sampling, false);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureSampling sampling) {
+  Image image;
+  std::string error;
+  if (Image::Load(path, image, error)) return Create(path, std::move(image), sampling);
+  Log::WarnOnce(Str("texture:", path),
+                Str("cannot load texture \"", path, "\" (", error, "); drawing it magenta"));
+  return std::make_shared<Texture>(Passkey{}, path, PlaceholderImage(),
+                                   TextureSampling{TextureFilter::Nearest, sampling.wrap}, true);
+}
+
+const std::shared_ptr<Texture>& Texture::Placeholder() {
+  static const std::shared_ptr<Texture> texture = std::make_shared<Texture>(
+      Passkey{}, "placeholder", PlaceholderImage(),
+      TextureSampling{TextureFilter::Nearest, TextureWrap::Repeat}, true);
+  return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::White() {
+  static const std::shared_ptr<Texture> texture = MakeBuiltin("white", {255, 255, 255, 255});
+  return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::NeutralDetail() {
+  // Detail maps double what they sample, so mid-grey leaves the albedo as it is.
+  static const std::shared_ptr<Texture> texture = MakeBuiltin("neutral detail", {128, 128, 128, 255});
+  return texture;
+}
+
+const std::shared_ptr<Texture>& Texture::FlatNormal() {
+  static const std::shared_ptr<Texture> texture = MakeBuiltin("flat normal", {128, 128, 255, 255});
+  return texture;
+}
+
+void Texture::SetImage(Image image) {
+  image_ = image.IsEmpty() ? Image::Filled(1, 1, kPlaceholderColor) : std::move(image);
+  ++revision_;
+}
+
+void Texture::WritePixels(int x, int y, const Image& patch) {
+  const int x0 = std::max(x, 0);
+  const int y0 = std::max(y, 0);
+  const int x1 = std::min(x + patch.width, image_.width);
+  const int y1 = std::min(y + patch.height, image_.height);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    const std::uint8_t* from =
+        &patch.pixels[(static_cast<std::size_t>(row - y) * patch.width + (x0 - x)) * 4];
+    std::uint8_t* to = &image_.pixels[(static_cast<std::size_t>(row) * image_.width + x0) * 4];
+    std::memcpy(to, from, static_cast<std::size_t>(x1 - x0) * 4);
+  }
+  ++revision_;
+}
+
+void Texture::SetSampling(TextureSampling sampling) {
+  sampling_ = sampling;
+  ++revision_;
+}
+
+}  // namespace hr

@@ -1,0 +1,340 @@
+#include "engine/render/gl/GlShaders.h"
+
+#include <vector>
+
+#include "engine/core/Str.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/Material.h"
+
+namespace hr::gl {
+namespace {
+
+// [SECTION] Sources
+
+constexpr std::string_view kFrameBlock = R"(
+layout(std140) uniform Frame {
+  mat4 uViewProjection;
+  mat4 uShadowMatrix;         // world to shadow-map coordinates 0..1
+  vec4 uCameraPosition;
+  vec4 uAmbientSky;
+  vec4 uAmbientGround;
+  vec4 uFogColor;             // w: 0 none, 1 linear, 2 exponential
+  vec4 uFogParams;            // x start, y 1 / (end - start), z density
+  vec4 uShadowParams;         // x strength, y texel size in map units, z normal offset (m), w on
+  vec4 uDirectionalDirection[MAX_DIRECTIONAL];  // towards the light
+  vec4 uDirectionalColor[MAX_DIRECTIONAL];      // colour times intensity
+  vec4 uPointPositionRange[MAX_POINT];
+  vec4 uPointColor[MAX_POINT];
+  vec4 uLightCounts;          // x directional, y point
+};
+)";
+
+constexpr std::string_view kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  vWorldPosition = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(vWorldPosition, 1.0);
+}
+)";
+
+constexpr std::string_view kSceneFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+
+uniform sampler2D uMainTex;
+uniform sampler2D uDetailAlbedoMap;
+uniform sampler2D uBumpMap;
+uniform sampler2D uEmissionMap;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uColor;
+uniform vec4 uEmissionColor;
+uniform vec4 uMainTexScaleOffset;
+uniform vec4 uDetailScaleOffset;
+uniform float uGlossiness;
+uniform float uBumpScale;
+uniform float uDoubleSided;
+uniform float uAdditive;
+
+// Planar mapping along the face's main axis, image top towards +Y on walls.
+vec2 WorldUv(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  if (a.y >= a.x && a.y >= a.z) return vec2(p.x, -p.z * sign(n.y + 0.0001));
+  if (a.x >= a.z) return vec2(-p.z * sign(n.x), -p.y);
+  return vec2(p.x * sign(n.z), -p.y);
+}
+
+// Tangent frame from screen-space derivatives: no tangents in the vertex data.
+vec3 PerturbNormal(vec3 n, vec2 uv) {
+  vec3 t = texture(uBumpMap, uv).xyz * 2.0 - 1.0;
+  t.xy *= uBumpScale;
+  vec3 dp1 = dFdx(vWorldPosition);
+  vec3 dp2 = dFdy(vWorldPosition);
+  vec2 duv1 = dFdx(uv);
+  vec2 duv2 = dFdy(uv);
+  vec3 dp2perp = cross(dp2, n);
+  vec3 dp1perp = cross(n, dp1);
+  vec3 tangent = dp2perp * duv1.x + dp1perp * duv2.x;
+  vec3 bitangent = dp2perp * duv1.y + dp1perp * duv2.y;
+  float scale = inversesqrt(max(max(dot(tangent, tangent), dot(bitangent, bitangent)), 1e-12));
+  // Texture rows run downwards, so the map's up is against the V direction.
+  return normalize(mat3(tangent * scale, -bitangent * scale, n) * t);
+}
+
+float Shadow(vec3 n, vec3 l) {
+  if (uShadowParams.w < 0.5) return 1.0;
+  float slope = 1.0 - max(dot(n, l), 0.0);
+  vec3 p = (uShadowMatrix * vec4(vWorldPosition + n * uShadowParams.z * (0.5 + slope), 1.0)).xyz;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float o = uShadowParams.y * 0.5;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-o, -o), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
+  return mix(1.0, lit * 0.25, uShadowParams.x);
+}
+
+vec3 Light(vec3 n, vec3 albedo) {
+  vec3 toCamera = normalize(uCameraPosition.xyz - vWorldPosition);
+  vec3 diffuse = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+  vec3 specular = vec3(0.0);
+  float power = exp2(uGlossiness * 10.0 + 1.0);
+  int directionalCount = int(uLightCounts.x);
+  for (int i = 0; i < MAX_DIRECTIONAL; ++i) {
+    if (i >= directionalCount) break;
+    vec3 l = uDirectionalDirection[i].xyz;
+    float ndl = max(dot(n, l), 0.0);
+    if (ndl <= 0.0) continue;
+    float visible = i == 0 ? Shadow(n, l) : 1.0;
+    vec3 light = uDirectionalColor[i].rgb * visible;
+    diffuse += light * ndl;
+    specular += light * pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * ndl;
+  }
+  int pointCount = int(uLightCounts.y);
+  for (int i = 0; i < MAX_POINT; ++i) {
+    if (i >= pointCount) break;
+    vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
+    float distance2 = dot(d, d);
+    float range = uPointPositionRange[i].w;
+    float falloff = clamp(1.0 - distance2 / (range * range), 0.0, 1.0);
+    if (falloff <= 0.0) continue;
+    vec3 l = d * inversesqrt(max(distance2, 1e-6));
+    float ndl = max(dot(n, l), 0.0);
+    vec3 light = uPointColor[i].rgb * (falloff * falloff);
+    diffuse += light * ndl;
+    specular += light * pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * ndl;
+  }
+  return albedo * diffuse + specular * uGlossiness;
+}
+
+void main() {
+  vec3 geometric = normalize(vNormal);
+  if (uDoubleSided > 0.5 && !gl_FrontFacing) geometric = -geometric;
+#ifdef WORLD_UV
+  vec2 baseUv = WorldUv(vWorldPosition, geometric);
+#else
+  vec2 baseUv = vUv;
+#endif
+  vec2 uv = baseUv * uMainTexScaleOffset.xy + uMainTexScaleOffset.zw;
+  vec4 albedo = texture(uMainTex, uv) * uColor * vColor;
+#ifdef DETAIL_MULX2
+  albedo.rgb *= texture(uDetailAlbedoMap, baseUv * uDetailScaleOffset.xy + uDetailScaleOffset.zw).rgb * 2.0;
+#endif
+  vec3 emission = uEmissionColor.rgb * texture(uEmissionMap, uv).rgb;
+#ifdef LIT
+#ifdef NORMAL_MAP
+  vec3 n = PerturbNormal(geometric, uv);
+#else
+  vec3 n = geometric;
+#endif
+  vec3 color = Light(n, albedo.rgb) + emission;
+#else
+  vec3 color = albedo.rgb + emission;
+#endif
+  float mode = uFogColor.w;
+  if (mode > 0.5) {
+    float distance = length(uCameraPosition.xyz - vWorldPosition);
+    float f = mode < 1.5 ? clamp(1.0 - (distance - uFogParams.x) * uFogParams.y, 0.0, 1.0)
+                         : exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
+    // Additive glows fade out in fog instead of turning fog-coloured.
+    color = uAdditive > 0.5 ? color * f : mix(uFogColor.rgb, color, f);
+  }
+  fragColor = vec4(color, albedo.a);
+}
+)";
+
+constexpr std::string_view kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+uniform mat4 uLightViewProjection;
+
+void main() {
+  vec4 p = vec4(aPosition, 1.0);
+  gl_Position = uLightViewProjection * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+}
+)";
+
+constexpr std::string_view kDepthFragment = R"(
+void main() {}
+)";
+
+constexpr std::string_view kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uTexture;
+
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+// [SECTION] Compilation
+
+std::string Header(GraphicsApi api) {
+  if (api == GraphicsApi::OpenGlEs30) {
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
+  }
+  return "#version 330 core\n";
+}
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+  const GLuint shader = CreateShader(stage);
+  const char* text = source.c_str();
+  ShaderSource(shader, 1, &text, nullptr);
+  CompileShader(shader);
+  GLint ok = GL_FALSE;
+  GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  GLint length = 0;
+  GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+  GetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  error = Str(stage == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader: ", log.data());
+  DeleteShader(shader);
+  return 0;
+}
+
+GLuint Link(GraphicsApi api, const std::string& defines, std::string_view vertex,
+            std::string_view fragment, std::string& error) {
+  const std::string prefix = Header(api) + defines;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, prefix + std::string(vertex), error);
+  if (vs == 0) return 0;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, prefix + std::string(fragment), error);
+  if (fs == 0) {
+    DeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = CreateProgram();
+  AttachShader(program, vs);
+  AttachShader(program, fs);
+  LinkProgram(program);
+  DeleteShader(vs);
+  DeleteShader(fs);
+  GLint ok = GL_FALSE;
+  GetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok == GL_TRUE) return program;
+  GLint length = 0;
+  GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+  GetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  error = Str("link: ", log.data());
+  DeleteProgram(program);
+  return 0;
+}
+
+void BindSampler(GLuint program, const char* name, GLint unit) {
+  const GLint location = GetUniformLocation(program, name);
+  if (location >= 0) Uniform1i(location, unit);
+}
+
+}  // namespace
+
+bool BuildSceneProgram(GraphicsApi api, std::uint32_t features, SceneProgram& out, std::string& error) {
+  std::string defines = Str("#define MAX_DIRECTIONAL ", kMaxDirectionalLights, "\n#define MAX_POINT ",
+                            kMaxPointLights, "\n");
+  if (features & ShaderFeature::kLit) defines += "#define LIT\n";
+  if (features & ShaderFeature::kDetailMulX2) defines += "#define DETAIL_MULX2\n";
+  if (features & ShaderFeature::kNormalMap) defines += "#define NORMAL_MAP\n";
+  if (features & ShaderFeature::kWorldUv) defines += "#define WORLD_UV\n";
+  defines += kFrameBlock;
+  const GLuint program = Link(api, defines, kSceneVertex, kSceneFragment, error);
+  if (program == 0) return false;
+  out.id = program;
+  UseProgram(program);
+  BindSampler(program, "uMainTex", kMainTexUnit);
+  BindSampler(program, "uDetailAlbedoMap", kDetailUnit);
+  BindSampler(program, "uBumpMap", kBumpUnit);
+  BindSampler(program, "uEmissionMap", kEmissionUnit);
+  BindSampler(program, "uShadowMap", kShadowUnit);
+  const GLuint block = GetUniformBlockIndex(program, "Frame");
+  if (block != GL_INVALID_INDEX) UniformBlockBinding(program, block, kFrameBlockBinding);
+  out.color = GetUniformLocation(program, "uColor");
+  out.emissionColor = GetUniformLocation(program, "uEmissionColor");
+  out.mainTexScaleOffset = GetUniformLocation(program, "uMainTexScaleOffset");
+  out.detailScaleOffset = GetUniformLocation(program, "uDetailScaleOffset");
+  out.glossiness = GetUniformLocation(program, "uGlossiness");
+  out.bumpScale = GetUniformLocation(program, "uBumpScale");
+  out.doubleSided = GetUniformLocation(program, "uDoubleSided");
+  out.additive = GetUniformLocation(program, "uAdditive");
+  return true;
+}
+
+bool BuildDepthProgram(GraphicsApi api, DepthProgram& out, std::string& error) {
+  const GLuint program = Link(api, "", kDepthVertex, kDepthFragment, error);
+  if (program == 0) return false;
+  out.id = program;
+  out.viewProjection = GetUniformLocation(program, "uLightViewProjection");
+  return true;
+}
+
+bool BuildOverlayProgram(GraphicsApi api, OverlayProgram& out, std::string& error) {
+  const GLuint program = Link(api, "", kOverlayVertex, kOverlayFragment, error);
+  if (program == 0) return false;
+  out.id = program;
+  UseProgram(program);
+  BindSampler(program, "uTexture", 0);
+  out.screenSize = GetUniformLocation(program, "uScreenSize");
+  return true;
+}
+
+}  // namespace hr::gl
