@@ -106,8 +106,9 @@ const FramePlan& FramePlanner::Build(const RenderWorld& world, int drawableWidth
   const auto cameras = world.GetCameras();
   cameraOrder_.clear();
   for (std::uint32_t i = 0; i < cameras.size(); ++i) cameraOrder_.push_back(i);
-  std::stable_sort(cameraOrder_.begin(), cameraOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return cameras[a].depth < cameras[b].depth;
+  // std::sort with the index as tie-break: stable_sort would take a heap buffer every frame.
+  std::sort(cameraOrder_.begin(), cameraOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return cameras[a].depth != cameras[b].depth ? cameras[a].depth < cameras[b].depth : a < b;
   });
 
   PlanShadow(world, cameraOrder_);
@@ -342,8 +343,9 @@ void FramePlanner::PlanView(const RenderWorld& world, std::uint32_t cameraIndex)
   view.opaqueBatchCount = transparentStart - view.firstBatch;
 
   // Far to near; ties keep submission order so overlapping sprites do not flicker.
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
+  std::sort(transparent.begin(), transparent.end(), [](const Keyed& a, const Keyed& b) {
+    return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
+  });
   keyed_.swap(transparent);
   EmitInstanced(world, true);
   keyed_.swap(transparent);

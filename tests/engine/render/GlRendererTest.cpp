@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <glm/geometric.hpp>
 
@@ -61,6 +64,12 @@ protected:
     return {static_cast<int>((ndc.x * 0.5f + 0.5f) * kSize), static_cast<int>((0.5f - ndc.y * 0.5f) * kSize)};
   }
 
+  // Renders once so the view's matrices are known, then projects.
+  glm::ivec2 ToPixelAfterFrame(const glm::vec3& point) {
+    renderer_->Render(world_);
+    return ToPixel(point);
+  }
+
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
   RenderWorld world_;
@@ -89,6 +98,205 @@ TEST_P(GlRendererTest, DrawsAnUnlitBoxOverTheClearColour) {
   EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kRed));
   EXPECT_TRUE(IsNear(image.GetPixel(1, 1), kBlue));
   EXPECT_EQ(renderer_->GetLastStats().drawCalls, 1u);
+}
+
+
+TEST_P(GlRendererTest, ChangingASharedMaterialChangesEveryObjectThatUsesIt) {
+  auto shared = Unlit({0, 1, 0, 1});
+  world_.AddItem(Item(*box_, *shared, Place({-1.2f, 0, 0})));
+  world_.AddItem(Item(*box_, *shared, Place({1.2f, 0, 0})));
+  const glm::ivec2 left = ToPixelAfterFrame({-1.2f, 0, 0.5f});
+  const glm::ivec2 right = ToPixel({1.2f, 0, 0.5f});
+  shared->SetColor(Material::kColor, {1, 0, 0, 1});
+  const Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(left.x, left.y), kRed));
+  EXPECT_TRUE(IsNear(image.GetPixel(right.x, right.y), kRed));
+  EXPECT_EQ(renderer_->GetLastStats().drawCalls, 1u) << "one material, one mesh: one instanced draw";
+}
+
+TEST_P(GlRendererTest, ItemsOnLayersOutsideTheCullingMaskAreNotDrawn) {
+  auto red = Unlit({1, 0, 0, 1});
+  world_.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(2.0f)), 9));
+  RenderWorld masked = world_;
+  world_.BeginFrame();
+  CameraView camera = LookAt({0, 0, 5});
+  camera.cullingMask = kAllLayers & ~(1u << 9);
+  world_.AddCamera(camera);
+  world_.AddItem(masked.GetItems()[0]);
+  const Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kBlue));
+  EXPECT_EQ(renderer_->GetLastStats().itemsCulled, 1u);
+}
+
+TEST_P(GlRendererTest, AMissingTextureDrawsMagenta) {
+  auto material = Unlit({1, 1, 1, 1});
+  material->SetTexture(Material::kMainTex, Texture::Load("/no/such/dir/concrete.png"));
+  world_.AddItem(Item(*box_, *material, Place({0, 0, 0}, glm::vec3(2.0f))));
+  const glm::u8vec4 pixel = Frame().GetPixel(kSize / 2, kSize / 2);
+  EXPECT_GT(pixel.r, 150);
+  EXPECT_LT(pixel.g, 40);
+  EXPECT_GT(pixel.b, 150);
+}
+
+TEST_P(GlRendererTest, TexturesAreUploadedAgainAfterTheyChange) {
+  auto texture = Texture::Create("swatch", Image::Filled(4, 4, {255, 0, 0, 255}));
+  auto material = Unlit({1, 1, 1, 1});
+  material->SetTexture(Material::kMainTex, texture);
+  world_.AddItem(Item(*box_, *material, Place({0, 0, 0}, glm::vec3(2.0f))));
+  EXPECT_TRUE(IsNear(Frame().GetPixel(kSize / 2, kSize / 2), kRed));
+  texture->SetImage(Image::Filled(4, 4, {0, 255, 0, 255}));
+  EXPECT_TRUE(IsNear(Frame().GetPixel(kSize / 2, kSize / 2), kGreen));
+}
+
+TEST_P(GlRendererTest, DetailMapDoublesTheAlbedoOnlyWithItsKeyword) {
+  auto material = Unlit({1, 1, 1, 1});
+  material->SetTexture(Material::kMainTex, Texture::Create("grey", Image::Filled(2, 2, {100, 100, 100, 255})));
+  material->SetTexture(Material::kDetailAlbedoMap, Texture::Create("white", Image::Filled(2, 2, {255, 255, 255, 255})));
+  world_.AddItem(Item(*box_, *material, Place({0, 0, 0}, glm::vec3(2.0f))));
+  EXPECT_TRUE(IsNear(Frame().GetPixel(kSize / 2, kSize / 2), {100, 100, 100}));
+  material->EnableKeyword(Material::kDetailMulX2);
+  EXPECT_TRUE(IsNear(Frame().GetPixel(kSize / 2, kSize / 2), {200, 200, 200}));
+}
+
+TEST_P(GlRendererTest, StaticItemsDrawAndFollowAMove) {
+  auto red = Unlit({1, 0, 0, 1});
+  world_.AddItem(Item(*box_, *red, Place({-1.2f, 0, 0}), 0, true));
+  const glm::ivec2 left = ToPixelAfterFrame({-1.2f, 0, 0.5f});
+  const glm::ivec2 right = ToPixel({1.2f, 0, 0.5f});
+  Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(left.x, left.y), kRed));
+  EXPECT_TRUE(IsNear(image.GetPixel(right.x, right.y), kBlue));
+  world_.BeginFrame();
+  world_.AddCamera(LookAt({0, 0, 5}));
+  world_.AddItem(Item(*box_, *red, Place({1.2f, 0, 0}), 0, true));
+  image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(left.x, left.y), kBlue));
+  EXPECT_TRUE(IsNear(image.GetPixel(right.x, right.y), kRed));
+}
+
+TEST_P(GlRendererTest, MirroredItemsKeepTheirFrontFaces) {
+  auto red = Unlit({1, 0, 0, 1});
+  for (const bool isStatic : {false, true}) {
+    world_.BeginFrame();
+    world_.AddCamera(LookAt({0, 0, 5}));
+    world_.AddItem(Item(*box_, *red, Place({0, 0, 0}, {-2.0f, 2.0f, 2.0f}), 0, isStatic));
+    EXPECT_TRUE(IsNear(Frame().GetPixel(kSize / 2, kSize / 2), kRed)) << (isStatic ? "static" : "instanced");
+  }
+}
+
+TEST_P(GlRendererTest, ABoxShadowsTheGroundUnderTheSun) {
+  auto ground = Material::Create("ground");
+  auto box = Material::Create("box");
+  world_.BeginFrame();
+  world_.AddCamera(LookAt({0, 10, 10}));
+  world_.AddItem(Item(*plane_, *ground, Place({0, 0, 0}), 0, true));
+  DrawItem caster = Item(*box_, *box, Place({0, 2, 0}, glm::vec3(1.5f)));
+  LightData sun;
+  sun.direction = {0, -1, 0};
+  sun.castsShadows = true;
+  world_.AddLight(sun);
+  for (const bool casts : {true, false}) {
+    caster.castShadows = casts;
+    RenderWorld frame = world_;
+    frame.AddItem(caster);
+    renderer_->Render(frame);
+    Image image;
+    ASSERT_TRUE(renderer_->CaptureFrame(image));
+    const glm::ivec2 under = ToPixel({0, 0, 0});
+    const glm::ivec2 open = ToPixel({3, 0, 0});
+    const int shaded = image.GetPixel(under.x, under.y).g;
+    const int lit = image.GetPixel(open.x, open.y).g;
+    if (casts) {
+      EXPECT_LT(shaded, lit * 0.7) << "shadow under the box";
+    } else {
+      EXPECT_NEAR(shaded, lit, 3) << "no caster, no shadow";
+    }
+  }
+}
+
+TEST_P(GlRendererTest, PointLightIntensityScalesItsLight) {
+  world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
+  world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
+  auto wall = Material::Create("wall");
+  world_.AddItem(Item(*box_, *wall, Place({0, 0, 0}, {4, 4, 1})));
+  int previous = -1;
+  for (const float intensity : {0.0f, 0.3f, 1.0f}) {
+    RenderWorld frame = world_;
+    LightData lamp;
+    lamp.type = LightType::Point;
+    lamp.position = {0, 0, 1.5f};
+    lamp.rangeMetres = 6.0f;
+    lamp.intensity = intensity;
+    frame.AddLight(lamp);
+    renderer_->Render(frame);
+    Image image;
+    ASSERT_TRUE(renderer_->CaptureFrame(image));
+    const int brightness = image.GetPixel(kSize / 2, kSize / 2).r;
+    if (intensity == 0.0f) {
+      EXPECT_LE(brightness, 2);
+    }
+    EXPECT_GT(brightness, previous) << "intensity " << intensity;
+    previous = brightness;
+  }
+}
+
+TEST_P(GlRendererTest, FarObjectsFadeIntoTheFog) {
+  Environment& environment = world_.GetEnvironment();
+  environment.fog = FogMode::Linear;
+  environment.fogColor = {0, 1, 0};
+  environment.fogStartMetres = 5;
+  environment.fogEndMetres = 50;
+  auto red = Unlit({1, 0, 0, 1});
+  world_.AddItem(Item(*box_, *red, Place({0, 0, -100}, glm::vec3(30.0f))));
+  EXPECT_TRUE(IsNear(Frame().GetPixel(kSize / 2, kSize / 2), kGreen));
+}
+
+TEST_P(GlRendererTest, OverlayQuadsAreInPixelsFromTheTopLeftAndClipped) {
+  Batch2D& overlay = world_.GetOverlay();
+  overlay.DrawRect({0, 0, 16, 16}, {1, 0, 0, 1});
+  overlay.PushClip({32, 0, 8, 64});
+  overlay.DrawRect({32, 0, 32, 32}, {0, 1, 0, 1});
+  overlay.PopClip();
+  const Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(4, 4), kRed));
+  EXPECT_TRUE(IsNear(image.GetPixel(4, 40), kBlue));
+  EXPECT_TRUE(IsNear(image.GetPixel(36, 4), kGreen));
+  EXPECT_TRUE(IsNear(image.GetPixel(44, 4), kBlue)) << "outside the clip rectangle";
+  EXPECT_EQ(renderer_->GetLastStats().overlayDrawCalls, 2u);
+}
+
+TEST_P(GlRendererTest, CamerasDrawIntoTheirViewportsInDepthOrder) {
+  auto red = Unlit({1, 0, 0, 1});
+  world_.BeginFrame();
+  world_.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(2.0f))));
+  CameraView overlayCamera = LookAt({0, 0, 5});
+  overlayCamera.depth = 1;
+  overlayCamera.viewport = {0.5f, 0.0f, 0.5f, 1.0f};  // right half
+  overlayCamera.clearColor = {0, 1, 0, 1};
+  overlayCamera.cullingMask = 0;  // draws nothing but its clear colour
+  world_.AddCamera(overlayCamera);
+  world_.AddCamera(LookAt({0, 0, 5}));
+  const Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2 - 4, kSize / 2), kRed));
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize - 2, 2), kGreen));
+  EXPECT_TRUE(IsNear(image.GetPixel(1, 1), kBlue));
+}
+
+TEST_P(GlRendererTest, ScreenshotsAreWrittenAsPng) {
+  auto red = Unlit({1, 0, 0, 1});
+  world_.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(2.0f))));
+  renderer_->Render(world_);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("render-shot-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(renderer_->SaveScreenshot(path));
+  Image loaded;
+  std::string error;
+  ASSERT_TRUE(Image::Load(path, loaded, error)) << error;
+  std::filesystem::remove(path);
+  EXPECT_EQ(loaded.width, kSize);
+  EXPECT_EQ(loaded.height, kSize);
+  EXPECT_TRUE(IsNear(loaded.GetPixel(kSize / 2, kSize / 2), kRed));
+  EXPECT_TRUE(IsNear(loaded.GetPixel(0, 0), kBlue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest,
