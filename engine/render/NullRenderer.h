@@ -13,6 +13,7 @@ public:
   explicit NullRenderer(Window& window) : Renderer(window) {}
 
   bool CaptureFrame(Image& out) override;
+  void WaitIdle() override {}
   bool IsHeadless() const override { return true; }
   const std::string& GetDescription() const override { return description_; }
 

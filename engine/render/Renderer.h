@@ -32,6 +32,10 @@ public:
   // CaptureFrame, then writes it as a PNG file. False, with one log line, on failure.
   bool SaveScreenshot(const std::string& path);
 
+  // Blocks until every frame submitted so far is drawn (frame timing, benchmarks). Presenting
+  // alone may not wait: an offscreen surface lets the software rasteriser run frames behind.
+  virtual void WaitIdle() = 0;
+
   virtual bool IsHeadless() const = 0;
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe", or "headless".
   virtual const std::string& GetDescription() const = 0;

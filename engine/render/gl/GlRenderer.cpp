@@ -71,6 +71,7 @@ public:
 
   bool Start(std::string& error);
   bool CaptureFrame(Image& out) override;
+  void WaitIdle() override { Finish(); }
   bool IsHeadless() const override { return false; }
   const std::string& GetDescription() const override { return description_; }
 
