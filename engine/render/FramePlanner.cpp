@@ -258,7 +258,7 @@ void FramePlanner::PlanShadow(const RenderWorld& world, const std::vector<std::u
     const ItemInfo& info = info_[i];
     const DrawItem& item = items[i];
     if (!info.valid || info.transparent || !item.castShadows ||
-        !item.material->GetState().castsShadows || (camera.cullingMask >> item.layer & 1u) == 0 ||
+        !item.material->GetState().castsShadows || !camera.cullingMask.Contains(item.layer) ||
         !frustum.Contains(info.centre, info.radius)) {
       continue;
     }
@@ -315,7 +315,7 @@ void FramePlanner::PlanView(const RenderWorld& world, std::uint32_t cameraIndex)
     ItemInfo& info = info_[i];
     if (!info.valid) continue;
     const DrawItem& item = items[i];
-    if ((camera.cullingMask >> item.layer & 1u) == 0 || !frustum.Contains(info.centre, info.radius)) {
+    if (!camera.cullingMask.Contains(item.layer) || !frustum.Contains(info.centre, info.radius)) {
       ++plan_.stats.itemsCulled;
       continue;
     }

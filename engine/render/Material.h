@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/render/ResourceId.h"
 #include "engine/render/Texture.h"
 
@@ -57,7 +58,7 @@ struct MaterialState {
   std::uint32_t shaderFeatures = ShaderFeature::kLit;
 };
 
-class Material {
+class Material final : public Asset {
   struct Passkey {};
 
 public:

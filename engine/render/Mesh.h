@@ -12,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/render/ResourceId.h"
 
 namespace hr {
@@ -44,7 +45,7 @@ struct Bounds {
   float GetRadius() const;
 };
 
-class Mesh : public std::enable_shared_from_this<Mesh> {
+class Mesh final : public Asset, public std::enable_shared_from_this<Mesh> {
   struct Passkey {};
 
 public:

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/render/Batch2D.h"
 
 namespace hr {
@@ -18,9 +19,7 @@ namespace hr {
 class Mesh;
 class Material;
 
-// One bit per layer 0..31; a camera draws an item when the bit of the item's layer is set.
-using LayerMask = std::uint32_t;
-inline constexpr LayerMask kAllLayers = 0xffffffffu;
+// A camera draws an item when its culling mask contains the item's layer (0..31).
 inline constexpr int kLayerCount = 32;
 
 // One mesh (or one submesh of it) drawn with one material at one place.
@@ -58,7 +57,7 @@ struct CameraView {
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in metres
   ViewportRect viewport;
-  LayerMask cullingMask = kAllLayers;
+  LayerMask cullingMask = LayerMask::All();
   ClearMode clear = ClearMode::Color;
   glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
   float depth = 0.0f;   // cameras draw in increasing depth; equal depths in submission order

@@ -27,6 +27,11 @@ bool Renderer::SaveScreenshot(const std::string& path) {
   return true;
 }
 
+glm::ivec2 Renderer::GetDrawableSize() const {
+  const WindowSize size = window_.GetDrawableSize();
+  return {size.width, size.height};
+}
+
 bool NullRenderer::CaptureFrame(Image&) { return false; }
 
 std::unique_ptr<Renderer> CreateRenderer(Window& window, std::string& error) {

@@ -40,6 +40,9 @@ public:
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe", or "headless".
   virtual const std::string& GetDescription() const = 0;
 
+  // Size of what this renderer draws into, in pixels.
+  glm::ivec2 GetDrawableSize() const;
+
   const FramePlan& GetLastFrame() const { return planner_.GetPlan(); }
   const FrameStats& GetLastStats() const { return planner_.GetPlan().stats; }
   std::uint64_t GetFrameCount() const { return frameCount_; }

@@ -41,11 +41,19 @@ std::shared_ptr<Texture> Texture::Create(std::string name, Image image, TextureS
 std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureSampling sampling) {
   Image image;
   std::string error;
-  if (Image::Load(path, image, error)) return Create(path, std::move(image), sampling);
+  if (Image::Load(path, image, error)) {
+    auto texture = Create(path, std::move(image), sampling);
+    texture->SetPath(path);
+    return texture;
+  }
   Log::WarnOnce(Str("texture:", path),
                 Str("cannot load texture \"", path, "\" (", error, "); drawing it magenta"));
-  return std::make_shared<Texture>(Passkey{}, path, PlaceholderImage(),
-                                   TextureSampling{TextureFilter::Nearest, sampling.wrap}, true);
+  return CreatePlaceholder(path);
+}
+
+std::shared_ptr<Texture> Texture::CreatePlaceholder(std::string name) {
+  return std::make_shared<Texture>(Passkey{}, std::move(name), PlaceholderImage(),
+                                   TextureSampling{TextureFilter::Nearest, TextureWrap::Repeat}, true);
 }
 
 const std::shared_ptr<Texture>& Texture::Placeholder() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Assets.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceId.h"
 
@@ -19,7 +20,7 @@ struct TextureSampling {
   TextureWrap wrap = TextureWrap::Repeat;
 };
 
-class Texture : public std::enable_shared_from_this<Texture> {
+class Texture final : public Asset, public std::enable_shared_from_this<Texture> {
   struct Passkey {};
 
 public:
@@ -28,6 +29,9 @@ public:
   // Loads a PNG or JPEG file. Never null: a file that cannot be read is reported once per path
   // and gives a magenta placeholder that keeps the path as its name.
   static std::shared_ptr<Texture> Load(const std::string& path, TextureSampling sampling = {});
+
+  // A magenta stand-in named after what it replaces (a file that could not be loaded).
+  static std::shared_ptr<Texture> CreatePlaceholder(std::string name);
 
   // Shared built-ins, made on first use: the magenta placeholder, and the neutral fills the
   // renderer binds where a material has no texture (white albedo, mid-grey detail, flat normal).

@@ -121,19 +121,19 @@ TEST_F(FramePlannerTest, CullingMasksAndTheFrustumDecideWhatIsDrawn) {
   world_.AddItem(Item(*box_, *material, Place({0, 0, 0}), 31));
   world_.AddItem(Item(*box_, *material, Place({0, 0, 100})));  // behind the camera
   struct MaskCase {
-    LayerMask mask;
+    std::uint32_t mask;
     bool layer0;
     bool layer5;
     bool layer31;
   };
-  for (const MaskCase& c : {MaskCase{kAllLayers, true, true, true}, MaskCase{1u << 5, false, true, false},
+  for (const MaskCase& c : {MaskCase{0xffffffffu, true, true, true}, MaskCase{1u << 5, false, true, false},
                             MaskCase{~(1u << 5), true, false, true}, MaskCase{1u << 31, false, false, true},
                             MaskCase{0, false, false, false}}) {
     RenderWorld frame = world_;
     frame.BeginFrame();
     for (const DrawItem& item : world_.GetItems()) frame.AddItem(item);
     CameraView camera = LookAt({0, 5, 30});
-    camera.cullingMask = c.mask;
+    camera.cullingMask = LayerMask{c.mask};
     frame.AddCamera(camera);
     renderer_.Render(frame);
     const FramePlan& plan = renderer_.GetLastFrame();

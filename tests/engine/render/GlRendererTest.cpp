@@ -120,7 +120,7 @@ TEST_P(GlRendererTest, ItemsOnLayersOutsideTheCullingMaskAreNotDrawn) {
   RenderWorld masked = world_;
   world_.BeginFrame();
   CameraView camera = LookAt({0, 0, 5});
-  camera.cullingMask = kAllLayers & ~(1u << 9);
+  camera.cullingMask = LayerMask{~(1u << 9)};
   world_.AddCamera(camera);
   world_.AddItem(masked.GetItems()[0]);
   const Image image = Frame();
@@ -273,7 +273,7 @@ TEST_P(GlRendererTest, CamerasDrawIntoTheirViewportsInDepthOrder) {
   overlayCamera.depth = 1;
   overlayCamera.viewport = {0.5f, 0.0f, 0.5f, 1.0f};  // right half
   overlayCamera.clearColor = {0, 1, 0, 1};
-  overlayCamera.cullingMask = 0;  // draws nothing but its clear colour
+  overlayCamera.cullingMask = LayerMask::None();  // draws nothing but its clear colour
   world_.AddCamera(overlayCamera);
   world_.AddCamera(LookAt({0, 0, 5}));
   const Image image = Frame();
