@@ -32,7 +32,7 @@ void Batch2D::PopClip() {
   clipStack_.pop_back();
 }
 
-Batch2DSegment& Batch2D::SegmentFor(const Texture* texture) {
+Batch2DSegment& Batch2D::SegmentFor(const Texture* texture, std::uint8_t& slot) {
   const bool clipped = !clipStack_.empty();
   const Rect2D clip = clipped ? clipStack_.back() : Rect2D{};
   if (!segments_.empty()) {
@@ -41,9 +41,28 @@ Batch2DSegment& Batch2D::SegmentFor(const Texture* texture) {
                           (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
                                         last.clip.width == clip.width &&
                                         last.clip.height == clip.height));
-    if (last.texture == texture && sameClip) return last;
+    if (sameClip) {
+      for (int i = 0; i < last.textureCount; ++i) {
+        if (last.textures[i] == texture) {
+          slot = static_cast<std::uint8_t>(i);
+          return last;
+        }
+      }
+      if (last.textureCount < Batch2DSegment::kMaxTextures) {
+        slot = static_cast<std::uint8_t>(last.textureCount);
+        last.textures[last.textureCount++] = texture;
+        return last;
+      }
+    }
   }
-  segments_.push_back({texture, clip, clipped, GetQuadCount(), 0});
+  Batch2DSegment segment;
+  segment.textures[0] = texture;
+  segment.textureCount = 1;
+  segment.clip = clip;
+  segment.clipped = clipped;
+  segment.firstQuad = GetQuadCount();
+  segments_.push_back(segment);
+  slot = 0;
   return segments_.back();
 }
 
@@ -59,9 +78,10 @@ void Batch2D::DrawRect(const Rect2D& rect, const glm::vec4& color, const Texture
 void Batch2D::DrawQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
                        const glm::vec4& color, const Texture* texture) {
   if (!clipStack_.empty() && clipStack_.back().IsEmpty()) return;  // clipped away entirely
-  Batch2DSegment& segment = SegmentFor(texture);
+  std::uint8_t slot = 0;
+  Batch2DSegment& segment = SegmentFor(texture, slot);
   const PackedColor packed = PackColor(color);
-  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], packed});
+  for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], packed, slot, {0, 0, 0}});
   ++segment.quadCount;
 }
 

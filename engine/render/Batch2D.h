@@ -35,11 +35,16 @@ struct Vertex2D {
   glm::vec2 position;  // pixels
   glm::vec2 uv;        // (0, 0) = top-left of the texture
   PackedColor color;
+  std::uint8_t textureSlot;  // which of its segment's textures
+  std::uint8_t padding[3];
 };
 
-// A run of quads drawn with one texture and one clip rectangle: one draw call.
+// A run of quads under one clip rectangle drawing from up to kMaxTextures textures: one draw
+// call. Panels, icons and glyphs of a UI interleave freely without breaking the run.
 struct Batch2DSegment {
-  const Texture* texture = nullptr;  // null: plain colour
+  static constexpr int kMaxTextures = 8;
+  std::array<const Texture*, kMaxTextures> textures{};  // null: plain colour
+  int textureCount = 0;
   Rect2D clip;
   bool clipped = false;  // false: the whole drawable area
   std::uint32_t firstQuad = 0;
@@ -69,7 +74,8 @@ public:
   std::uint32_t GetQuadCount() const { return static_cast<std::uint32_t>(vertices_.size() / 4); }
 
 private:
-  Batch2DSegment& SegmentFor(const Texture* texture);
+  // The segment the next quad joins, and the slot of its texture there.
+  Batch2DSegment& SegmentFor(const Texture* texture, std::uint8_t& slot);
 
   std::vector<Vertex2D> vertices_;
   std::vector<Batch2DSegment> segments_;

@@ -165,6 +165,9 @@ bool GlRenderer::Start(std::string& error) {
   EnableVertexAttribArray(kOverlayColor);
   VertexAttribPointer(kOverlayColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
                       ByteOffset(offsetof(Vertex2D, color)));
+  EnableVertexAttribArray(kOverlayTextureSlot);
+  VertexAttribPointer(kOverlayTextureSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(Vertex2D),
+                      ByteOffset(offsetof(Vertex2D, textureSlot)));
   BindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndexBuffer_);
   BindVertexArray(0);
 
@@ -596,7 +599,6 @@ void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan) {
   UseProgram(overlayProgram_.id);
   Uniform2f(overlayProgram_.screenSize, static_cast<float>(plan.drawableWidth),
             static_cast<float>(plan.drawableHeight));
-  ActiveTexture(GL_TEXTURE0);
   for (const Batch2DSegment& segment : segments) {
     if (segment.clipped) {
       // Clip rectangles count rows from the top, GL's scissor from the bottom.
@@ -609,7 +611,10 @@ void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan) {
     } else {
       Disable(GL_SCISSOR_TEST);
     }
-    BindTexture(GL_TEXTURE_2D, TextureFor(segment.texture, *Texture::White()));
+    for (int slot = 0; slot < segment.textureCount; ++slot) {
+      ActiveTexture(GL_TEXTURE0 + slot);
+      BindTexture(GL_TEXTURE_2D, TextureFor(segment.textures[slot], *Texture::White()));
+    }
     DrawElements(GL_TRIANGLES, static_cast<GLsizei>(segment.quadCount * 6), GL_UNSIGNED_INT,
                  ByteOffset(segment.firstQuad * 6 * sizeof(std::uint32_t)));
   }

@@ -205,13 +205,16 @@ constexpr std::string_view kOverlayVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTextureSlot;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vTextureSlot;
 
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vTextureSlot = int(aTextureSlot + 0.5);
   gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -219,11 +222,29 @@ void main() {
 constexpr std::string_view kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in int vTextureSlot;
 layout(location = 0) out vec4 fragColor;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
+uniform sampler2D uTexture4;
+uniform sampler2D uTexture5;
+uniform sampler2D uTexture6;
+uniform sampler2D uTexture7;
+
+// GLSL ES 3.00 indexes sampler arrays only with constants, hence the chain.
+vec4 Sample() {
+  if (vTextureSlot < 4) {
+    if (vTextureSlot < 2) return vTextureSlot == 0 ? texture(uTexture0, vUv) : texture(uTexture1, vUv);
+    return vTextureSlot == 2 ? texture(uTexture2, vUv) : texture(uTexture3, vUv);
+  }
+  if (vTextureSlot < 6) return vTextureSlot == 4 ? texture(uTexture4, vUv) : texture(uTexture5, vUv);
+  return vTextureSlot == 6 ? texture(uTexture6, vUv) : texture(uTexture7, vUv);
+}
 
 void main() {
-  fragColor = texture(uTexture, vUv) * vColor;
+  fragColor = Sample() * vColor;
 }
 )";
 
@@ -332,7 +353,7 @@ bool BuildOverlayProgram(GraphicsApi api, OverlayProgram& out, std::string& erro
   if (program == 0) return false;
   out.id = program;
   UseProgram(program);
-  BindSampler(program, "uTexture", 0);
+  for (int unit = 0; unit < 8; ++unit) BindSampler(program, Str("uTexture", unit).c_str(), unit);
   out.screenSize = GetUniformLocation(program, "uScreenSize");
   return true;
 }

@@ -22,6 +22,7 @@ enum AttributeLocation : GLuint {
   kOverlayPosition = 0,
   kOverlayUv = 1,
   kOverlayColor = 2,
+  kOverlayTextureSlot = 3,
 };
 
 // Texture units of the scene shader.

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/render/Batch2D.h"
 #include "engine/render/Texture.h"
 
 namespace hr {
 namespace {
 
-TEST(Batch2DTest, ANewSegmentStartsOnlyWhenTextureOrClipChanges) {
+TEST(Batch2DTest, ANewSegmentStartsOnlyWhenTheClipChangesOrTexturesOverflow) {
   auto atlas = Texture::Create("atlas", Image::Filled(2, 2, {255, 255, 255, 255}));
   auto icon = Texture::Create("icon", Image::Filled(2, 2, {255, 255, 255, 255}));
   Batch2D batch;
@@ -21,12 +24,23 @@ TEST(Batch2DTest, ANewSegmentStartsOnlyWhenTextureOrClipChanges) {
   batch.PopClip();
   batch.DrawRect({40, 0, 10, 10}, {1, 1, 1, 1}, icon.get());
   const auto segments = batch.GetSegments();
-  ASSERT_EQ(segments.size(), 4u);
-  EXPECT_EQ(segments[0].quadCount, 2u);
-  EXPECT_TRUE(segments[2].clipped);
-  EXPECT_FLOAT_EQ(segments[2].clip.width, 50);
-  EXPECT_FALSE(segments[3].clipped);
+  ASSERT_EQ(segments.size(), 3u);
+  EXPECT_EQ(segments[0].quadCount, 3u);
+  EXPECT_EQ(segments[0].textureCount, 2) << "atlas and icon share the draw";
+  EXPECT_EQ(batch.GetVertices()[8].textureSlot, 1) << "the icon quad reads the second texture";
+  EXPECT_TRUE(segments[1].clipped);
+  EXPECT_FLOAT_EQ(segments[1].clip.width, 50);
+  EXPECT_FALSE(segments[2].clipped);
   EXPECT_EQ(batch.GetQuadCount(), 5u);
+
+  std::vector<std::shared_ptr<Texture>> many;
+  Batch2D overflow;
+  for (int i = 0; i <= Batch2DSegment::kMaxTextures; ++i) {
+    many.push_back(Texture::Create("glyphs", Image::Filled(1, 1, {255, 255, 255, 255})));
+    overflow.DrawRect({0, 0, 1, 1}, {1, 1, 1, 1}, many.back().get());
+  }
+  ASSERT_EQ(overflow.GetSegments().size(), 2u);
+  EXPECT_EQ(overflow.GetSegments()[1].textureCount, 1);
 }
 
 TEST(Batch2DTest, NestedClipsIntersectAndUnbalancedPopsAreHarmless) {

@@ -254,6 +254,11 @@ TEST_P(GlRendererTest, FarObjectsFadeIntoTheFog) {
 TEST_P(GlRendererTest, OverlayQuadsAreInPixelsFromTheTopLeftAndClipped) {
   Batch2D& overlay = world_.GetOverlay();
   overlay.DrawRect({0, 0, 16, 16}, {1, 0, 0, 1});
+  // Two more textures in the same draw: each quad must sample its own.
+  const auto green = Texture::Create("green", Image::Filled(2, 2, {0, 255, 0, 255}));
+  const auto red = Texture::Create("red", Image::Filled(2, 2, {255, 0, 0, 255}));
+  overlay.DrawRect({0, 48, 8, 8}, {1, 1, 1, 1}, green.get());
+  overlay.DrawRect({16, 48, 8, 8}, {1, 1, 1, 1}, red.get());
   overlay.PushClip({32, 0, 8, 64});
   overlay.DrawRect({32, 0, 32, 32}, {0, 1, 0, 1});
   overlay.PopClip();
@@ -262,6 +267,8 @@ TEST_P(GlRendererTest, OverlayQuadsAreInPixelsFromTheTopLeftAndClipped) {
   EXPECT_TRUE(IsNear(image.GetPixel(4, 40), kBlue));
   EXPECT_TRUE(IsNear(image.GetPixel(36, 4), kGreen));
   EXPECT_TRUE(IsNear(image.GetPixel(44, 4), kBlue)) << "outside the clip rectangle";
+  EXPECT_TRUE(IsNear(image.GetPixel(4, 52), kGreen));
+  EXPECT_TRUE(IsNear(image.GetPixel(20, 52), kRed));
   EXPECT_EQ(renderer_->GetLastStats().overlayDrawCalls, 2u);
 }
 
