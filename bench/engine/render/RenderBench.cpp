@@ -77,8 +77,10 @@ struct BenchScene {
     for (int i = 1; i < kRenderers; ++i) {
       DrawItem item;
       // Level materials come with their own shapes (walls, crates, pillars), as in authored levels.
+      // Mostly crates and wall panels, some pillars, few round props and characters.
+      constexpr int kMix[20] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 1, 1, 2, 2, 3};
       const int material = i % kMaterials;
-      item.mesh = meshes[(material + i / kMaterials % 2) % meshes.size()].get();
+      item.mesh = meshes[kMix[(material * 7 + i / kMaterials) % 20]].get();
       item.material = materials[material].get();
       const glm::vec3 position(spread(random), 0.0f, spread(random));
       item.world = glm::rotate(glm::translate(glm::mat4(1.0f), position + glm::vec3(0, 1.0f, 0)), turn(random),
@@ -94,6 +96,9 @@ struct BenchScene {
 
   void Fill(RenderWorld& world, bool withUi, int frame) const {
     world.BeginFrame();
+    world.GetEnvironment().fog = FogMode::Linear;
+    world.GetEnvironment().fogStartMetres = 40.0f;
+    world.GetEnvironment().fogEndMetres = 180.0f;
     world.AddCamera(camera);
     LightData sun;
     sun.direction = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));

@@ -66,7 +66,7 @@ const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>
 
 class GlRenderer final : public Renderer {
 public:
-  GlRenderer(Window& window) : Renderer(window), api_(window.GetGraphicsApi()) {}
+  explicit GlRenderer(Window& window) : Renderer(window), api_(window.GetGraphicsApi()) {}
   ~GlRenderer() override;
 
   bool Start(std::string& error);
@@ -92,7 +92,7 @@ private:
   void RenderShadow(const FramePlan& plan);
   void RenderView(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
   void RenderOverlay(const Batch2D& overlay, const FramePlan& plan);
-  void DrawBatch(const DrawBatch& batch, const FramePlan& plan);
+  void DrawBatch(const DrawBatch& batch);
   void ApplyMaterial(const Material& material, bool mirrored);
   void FillFrameUniforms(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
 
@@ -387,7 +387,7 @@ void GlRenderer::Draw(const RenderWorld& world, const FramePlan& plan) {
   }
 }
 
-void GlRenderer::DrawBatch(const hr::DrawBatch& batch, const FramePlan& plan) {
+void GlRenderer::DrawBatch(const hr::DrawBatch& batch) {
   GpuMesh* gpu = MeshFor(*batch.mesh);
   if (batch.indexCount == 0) return;
   BindVertexArray(gpu->vertexArray);
@@ -401,7 +401,6 @@ void GlRenderer::DrawBatch(const hr::DrawBatch& batch, const FramePlan& plan) {
                  ByteOffset(batch.firstIndex * sizeof(std::uint32_t)));
     return;
   }
-  (void)plan;
   BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const std::size_t base = batch.firstInstance * sizeof(InstanceData);
   for (GLuint r = 0; r < 3; ++r) {
@@ -431,7 +430,7 @@ void GlRenderer::RenderShadow(const FramePlan& plan) {
   PolygonOffset(2.0f, 4.0f);
   UseProgram(depthProgram_.id);
   UniformMatrix4fv(depthProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(plan.shadow.viewProjection));
-  for (const hr::DrawBatch& batch : plan.GetShadowBatches()) DrawBatch(batch, plan);
+  for (const hr::DrawBatch& batch : plan.GetShadowBatches()) DrawBatch(batch);
   Disable(GL_POLYGON_OFFSET_FILL);
   BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -564,7 +563,7 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
   for (const hr::DrawBatch& batch : batches) {
     ApplyMaterial(*batch.material, batch.mirrored);
     if (ProgramFor(batch.material->GetState().shaderFeatures) == nullptr) continue;
-    DrawBatch(batch, plan);
+    DrawBatch(batch);
   }
   FrontFace(GL_CCW);
   DepthMask(GL_TRUE);
