@@ -39,9 +39,16 @@ TEST(WindowTest, AHeadlessWindowGetsTheHeadlessRendererWhichHasNoPixels) {
 }
 
 TEST(WindowTest, AVideoDriverWithoutGlGivesAClearError) {
+  const char* previous = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = previous != nullptr ? previous : "";
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
   auto window = OpenWindow({.hidden = true}, error);
+  if (previous != nullptr) {
+    ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
   EXPECT_EQ(window, nullptr);
   EXPECT_NE(error.find("OpenGL 3.3"), std::string::npos) << error;
   EXPECT_NE(error.find("dummy"), std::string::npos) << error;
