@@ -78,9 +78,9 @@ int BuildList::Find(std::string_view nameOrPath) const {
 }
 
 std::string BuildList::NameOf(const Scene& scene) const {
-  if (!scene.GetName().empty()) return scene.GetName();
-  const Entry* entry = At(scene.GetBuildIndex());
-  return entry ? entry->name : std::string();
+  // A load by name may have named the scene by its path.
+  const Entry* entry = At(scene.GetName().empty() ? scene.GetBuildIndex() : Find(scene.GetName()));
+  return entry ? entry->name : scene.GetName();
 }
 
 int BuildList::IndexOf(const Scene& scene) const {

@@ -143,7 +143,7 @@ bool SceneBuilder::BuildScene(const JsonDocument& document, const std::string& f
   Scope& scope = NewScope(file, document, nullptr, 0);
   const Json& root = document.Root();
   if (!root.is_object()) {
-    Report(scope, LineOf(scope, root, 1), {}, {},
+    Report(scope, &root, {}, {},
            std::string("a scene file is an object { \"scene\": ..., \"objects\": [...] }, not ") +
                root.type_name());
     return false;
@@ -154,16 +154,16 @@ bool SceneBuilder::BuildScene(const JsonDocument& document, const std::string& f
       objects = &value;
     } else if (key == "scene") {
       if (!value.is_string())
-        Report(scope, LineOf(scope, value), {}, "\"scene\"", "expected the scene's name");
+        Report(scope, &value, {}, "\"scene\"", "expected the scene's name");
     } else {
-      Report(scope, LineOf(scope, value), {}, Quoted(key),
+      Report(scope, &value, {}, Quoted(key),
              "unknown key of a scene file (it has \"scene\" and \"objects\")");
     }
   }
   if (!objects) {
-    Report(scope, LineOf(scope, root, 1), {}, "\"objects\"", "the scene file has no object list");
+    Report(scope, &root, {}, "\"objects\"", "the scene file has no object list");
   } else if (!objects->is_array()) {
-    Report(scope, LineOf(scope, *objects), {}, "\"objects\"",
+    Report(scope, objects, {}, "\"objects\"",
            std::string("expected a list of objects, got ") + objects->type_name());
   } else {
     for (const Json& entry : objects->get_ref<const Json::array_t&>())
@@ -215,12 +215,12 @@ void SceneBuilder::LogErrors(std::string_view summary) const {
 GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform* parent,
                                       int depth, const std::string* name) {
   if (!json.is_object()) {
-    Report(scope, LineOf(scope, json), PathOf(parent ? &parent->GetGameObject() : nullptr), {},
+    Report(scope, &json, PathOf(parent ? &parent->GetGameObject() : nullptr), {},
            std::string("expected an object entry { \"name\": ... }, got ") + json.type_name());
     return nullptr;
   }
   if (depth > kMaxDepth) {
-    Report(scope, LineOf(scope, json), PathOf(parent ? &parent->GetGameObject() : nullptr), {},
+    Report(scope, &json, PathOf(parent ? &parent->GetGameObject() : nullptr), {},
            Str("objects are nested deeper than ", kMaxDepth, " levels"));
     return nullptr;
   }
@@ -231,7 +231,7 @@ GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform*
     if (nameJson->is_string()) {
       ownName = nameJson->get_ref<const std::string&>();
     } else {
-      Report(scope, LineOf(scope, *nameJson), PathOf(parent ? &parent->GetGameObject() : nullptr),
+      Report(scope, nameJson, PathOf(parent ? &parent->GetGameObject() : nullptr),
              "\"name\"", std::string("expected a string, got ") + nameJson->type_name());
     }
   }
@@ -246,14 +246,13 @@ GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform*
 GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transform* parent,
                                         int depth) {
   const Json& pathJson = *Member(json, "template");
-  const int line = LineOf(scope, pathJson);
   const Json* nameJson = Member(json, "name");
   // The copy does not exist yet; errors name it by where it would have been.
   std::string where = PathOf(parent ? &parent->GetGameObject() : nullptr);
   if (nameJson && nameJson->is_string())
     where += (where.empty() ? "" : "/") + nameJson->get_ref<const std::string&>();
   if (!pathJson.is_string()) {
-    Report(scope, line, where, "\"template\"",
+    Report(scope, &pathJson, where, "\"template\"",
            std::string("expected the content path of a template file, got ") + pathJson.type_name());
     return nullptr;
   }
@@ -261,7 +260,7 @@ GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transfor
   Assets& assets = runtime_.GetAssets();
   const std::shared_ptr<Template> source = assets.Load<Template>(path);
   if (!source) {
-    Report(scope, line, where, "\"template\"",
+    Report(scope, &pathJson, where, "\"template\"",
            Template::Resolve(assets, path).empty()
                ? "missing template " + Quoted(path)
                : "unreadable template " + Quoted(path) + " (see its own error)");
@@ -272,11 +271,11 @@ GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transfor
     if (nameJson->is_string()) {
       name = nameJson->get_ref<const std::string&>();
     } else {
-      Report(scope, LineOf(scope, *nameJson), where, "\"name\"",
+      Report(scope, nameJson, where, "\"name\"",
              std::string("expected a string, got ") + nameJson->type_name());
     }
   }
-  GameObject* root = BuildTemplateRoot(*source, &scope, line, parent, depth,
+  GameObject* root = BuildTemplateRoot(*source, &scope, &pathJson, parent, depth,
                                        nameJson && nameJson->is_string() ? &name : nullptr);
   if (!root) return nullptr;
   // What the file says about its copy goes over what the template says.
@@ -287,7 +286,8 @@ GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transfor
   return root;
 }
 
-GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope* from, int line,
+GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope* from,
+                                            const Json* instanceAt,
                                             Transform* parent, int depth,
                                             const std::string* name) {
   const std::string file = source.GetPath().empty() ? "(template)" : source.GetPath();
@@ -295,11 +295,11 @@ GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope*
   if (std::find(templateChain_.begin(), templateChain_.end(), file) != templateChain_.end()) {
     std::string chain;
     for (const std::string& link : templateChain_) chain += link + " -> ";
-    Report(*from, line, where, "\"template\"", "template cycle: " + chain + file);
+    Report(*from, instanceAt, where, "\"template\"", "template cycle: " + chain + file);
     return nullptr;
   }
   const JsonDocument& document = source.GetDocument();
-  Scope& scope = NewScope(file, document, from, line);
+  Scope& scope = NewScope(file, document, from, instanceAt);
   const Json& root = document.Root();
   const Json* object = nullptr;
   if (root.is_object()) {
@@ -307,19 +307,19 @@ GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope*
       if (key == "object") {
         object = &value;
       } else {
-        Report(scope, LineOf(scope, value), {}, Quoted(key),
+        Report(scope, &value, {}, Quoted(key),
                "unknown key of a template file (it has one \"object\")");
       }
     }
   }
   if (!root.is_object()) {
-    Report(scope, LineOf(scope, root, 1), {}, {},
+    Report(scope, &root, {}, {},
            std::string("a template file is an object { \"object\": { ... } }, not ") +
                root.type_name());
     return nullptr;
   }
   if (!object) {
-    Report(scope, LineOf(scope, root, 1), {}, "\"object\"", "the template file has no root object");
+    Report(scope, &root, {}, "\"object\"", "the template file has no root object");
     return nullptr;
   }
   templateChain_.push_back(file);
@@ -334,7 +334,7 @@ void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& json, Scope& 
   for (const auto& [key, value] : json.get_ref<const Json::object_t&>()) {
     const ObjectKey kind = KeyOf(key);
     const auto fail = [&](const std::string& message) {
-      Report(scope, LineOf(scope, value), object.GetPath(), Quoted(key), message);
+      Report(scope, &value, object.GetPath(), Quoted(key), message);
     };
     const auto read = [&](auto& into) {
       context.Clear();
@@ -401,55 +401,53 @@ void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& json, Scope& 
 }
 
 void SceneBuilder::RegisterId(GameObject& object, const Json& id, Scope& scope) {
-  const int line = LineOf(scope, id);
   if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
-    Report(scope, line, object.GetPath(), "\"id\"",
+    Report(scope, &id, object.GetPath(), "\"id\"",
            std::string("expected a non-empty string, got ") +
                (id.is_string() ? "an empty one" : id.type_name()));
     return;
   }
   const std::string& text = id.get_ref<const std::string&>();
   if (text.find('/') != std::string::npos || text[0] == '#') {
-    Report(scope, line, object.GetPath(), "\"id\"",
+    Report(scope, &id, object.GetPath(), "\"id\"",
            "ids may not contain '/' or start with '#' (references are \"#id\" or \"#id/Child\")");
     return;
   }
   const auto [it, inserted] = scope.ids.emplace(text, &object);
   if (!inserted) {
-    Report(scope, line, object.GetPath(), "\"id\"",
+    Report(scope, &id, object.GetPath(), "\"id\"",
            "the id " + Quoted(text) + " is already used by " + it->second->GetPath());
   }
 }
 
 void SceneBuilder::AddComponents(GameObject& object, const Json& list, Scope& scope) {
   if (!list.is_array()) {
-    Report(scope, LineOf(scope, list), object.GetPath(), "\"components\"",
+    Report(scope, &list, object.GetPath(), "\"components\"",
            std::string("expected a list of components, got ") + list.type_name());
     return;
   }
   for (const Json& entry : list.get_ref<const Json::array_t&>()) {
-    const int line = LineOf(scope, entry);
     const Json* typeJson = entry.is_object() ? Member(entry, "type") : nullptr;
     if (!typeJson || !typeJson->is_string()) {
-      Report(scope, line, object.GetPath(), "\"components\"",
+      Report(scope, &entry, object.GetPath(), "\"components\"",
              "each component is an object with a \"type\" name: { \"type\": \"AudioSource\", ... }");
       continue;
     }
     const std::string& typeName = typeJson->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::Get().FindType(typeName);
     if (!type || !type->IsComponent()) {
-      Report(scope, LineOf(scope, *typeJson), object.GetPath(), "\"type\"",
+      Report(scope, typeJson, object.GetPath(), "\"type\"",
              "unknown component type " + Quoted(typeName));
       continue;
     }
     if (!type->CanCreate()) {
-      Report(scope, LineOf(scope, *typeJson), object.GetPath(), "\"type\"",
+      Report(scope, typeJson, object.GetPath(), "\"type\"",
              "the component type " + Quoted(typeName) + " cannot be added to objects");
       continue;
     }
     Component* component = object.AddComponent(*type);
     if (!component) {
-      Report(scope, line, object.GetPath(), "\"type\"", "could not add a " + typeName);
+      Report(scope, &entry, object.GetPath(), "\"type\"", "could not add a " + typeName);
       continue;
     }
     jobs_.push_back(FieldJob{component, &entry, &scope});
@@ -458,7 +456,7 @@ void SceneBuilder::AddComponents(GameObject& object, const Json& list, Scope& sc
 
 void SceneBuilder::BuildChildren(GameObject& object, const Json& list, Scope& scope, int depth) {
   if (!list.is_array()) {
-    Report(scope, LineOf(scope, list), object.GetPath(), "\"children\"",
+    Report(scope, &list, object.GetPath(), "\"children\"",
            std::string("expected a list of objects, got ") + list.type_name());
     return;
   }
@@ -468,20 +466,19 @@ void SceneBuilder::BuildChildren(GameObject& object, const Json& list, Scope& sc
 
 void SceneBuilder::ApplyOverrides(GameObject& target, const Json& set, Scope& scope, int depth) {
   if (!set.is_object()) {
-    Report(scope, LineOf(scope, set), target.GetPath(), "\"set\"",
+    Report(scope, &set, target.GetPath(), "\"set\"",
            std::string("expected { \"ComponentType\": { fields }, \"Child/Path\": { ... } }, got ") +
                set.type_name());
     return;
   }
   if (depth > kMaxDepth) {
-    Report(scope, LineOf(scope, set), target.GetPath(), "\"set\"", "overrides nest too deep");
+    Report(scope, &set, target.GetPath(), "\"set\"", "overrides nest too deep");
     return;
   }
   for (const auto& [key, value] : set.get_ref<const Json::object_t&>()) {
-    const int line = LineOf(scope, value);
-    const std::string subject = "set " + Quoted(key);
+    const auto subject = [&key = key] { return "set " + Quoted(key); };
     if (!value.is_object()) {
-      Report(scope, line, target.GetPath(), subject,
+      Report(scope, &value, target.GetPath(), subject(),
              std::string("expected an object of overrides, got ") + value.type_name());
       continue;
     }
@@ -494,7 +491,7 @@ void SceneBuilder::ApplyOverrides(GameObject& target, const Json& set, Scope& sc
         if (component) {
           jobs_.push_back(FieldJob{component, &value, &scope});
         } else {
-          Report(scope, line, target.GetPath(), subject, "the object has no " + key + " component");
+          Report(scope, &value, target.GetPath(), subject(), "the object has no " + key + " component");
         }
         continue;
       }
@@ -503,7 +500,7 @@ void SceneBuilder::ApplyOverrides(GameObject& target, const Json& set, Scope& sc
         std::string_view(key).substr(key.rfind("./", 0) == 0 ? 2 : 0);
     Transform* child = path.empty() ? nullptr : target.GetTransform().Find(path);
     if (!child) {
-      Report(scope, line, target.GetPath(), subject,
+      Report(scope, &value, target.GetPath(), subject(),
              "no component type or descendant object is named " + Quoted(path));
       continue;
     }
@@ -523,29 +520,27 @@ void SceneBuilder::ReadFields(const FieldJob& job) {
   const TypeInfo& type = component.GetType();
   const Scope& scope = *job.scope;
   FieldContext context(*this, scope);
-  const int entryLine = LineOf(scope, *job.fields);
   for (const auto& [key, value] : job.fields->get_ref<const Json::object_t&>()) {
     if (key == "type") continue;
-    const int line = LineOf(scope, value, entryLine);
-    const std::string subject = type.GetName() + "." + key;
+    const auto subject = [&type, &key = key] { return type.GetName() + "." + key; };
     if (key == "enabled") {
       if (value.is_boolean()) {
         component.SetEnabled(value.get<bool>());
       } else {
-        Report(scope, line, PathOf(&component.GetGameObject()), subject,
+        Report(scope, &value, PathOf(&component.GetGameObject()), subject(),
                std::string("expected true or false, got ") + value.type_name());
       }
       continue;
     }
     const FieldInfo* field = type.FindField(key);
     if (!field) {
-      Report(scope, line, PathOf(&component.GetGameObject()), subject,
+      Report(scope, &value, PathOf(&component.GetGameObject()), subject(),
              "unknown field of " + type.GetName() + "; " + DescribeFields(type));
       continue;
     }
     context.Clear();
     if (!field->codec->read(value, field->address(&component), context)) {
-      Report(scope, line, PathOf(&component.GetGameObject()), subject,
+      Report(scope, &value, PathOf(&component.GetGameObject()), subject(),
              context.TakeMessage(field->codec->typeName));
     }
   }
@@ -554,26 +549,27 @@ void SceneBuilder::ReadFields(const FieldJob& job) {
 // [SECTION] Bookkeeping
 
 SceneBuilder::Scope& SceneBuilder::NewScope(std::string file, const JsonDocument& document,
-                                            const Scope* from, int line) {
+                                            const Scope* from, const Json* instanceAt) {
   Scope& scope = scopes_.emplace_back();
   scope.file = std::move(file);
   scope.document = &document;
   scope.instancedFrom = from;
-  scope.instanceLine = line;
+  scope.instanceAt = instanceAt;
   return scope;
 }
 
-int SceneBuilder::LineOf(const Scope& scope, const Json& value, int fallback) const {
-  return scope.document->LineOf(value, fallback);
+int SceneBuilder::LineOf(const Scope& scope, const Json* value) const {
+  return value ? scope.document->LineOf(*value) : 0;
 }
 
 std::string SceneBuilder::PathOf(const GameObject* object) const {
   return object ? object->GetPath() : std::string();
 }
 
-void SceneBuilder::Report(const Scope& scope, int line, std::string_view object,
+void SceneBuilder::Report(const Scope& scope, const Json* at, std::string_view object,
                           std::string_view subject, std::string_view message) {
   std::string text = scope.file;
+  const int line = LineOf(scope, at);
   if (line > 0) text += Str(":", line);
   text += ": ";
   if (!object.empty()) text += Str(object, ": ");
@@ -581,7 +577,7 @@ void SceneBuilder::Report(const Scope& scope, int line, std::string_view object,
   text += message;
   for (const Scope* s = &scope; s->instancedFrom; s = s->instancedFrom) {
     text += Str(" (in the copy of ", s->file, " made at ", s->instancedFrom->file, ":",
-                s->instanceLine, ")");
+                LineOf(*s->instancedFrom, s->instanceAt), ")");
   }
   errors_.push_back(std::move(text));
 }

@@ -58,8 +58,8 @@ private:
     std::string file;
     const JsonDocument* document = nullptr;
     std::unordered_map<std::string, GameObject*> ids;
-    const Scope* instancedFrom = nullptr;  // the scope that asked for this copy
-    int instanceLine = 0;                  // ... and the line where it did
+    const Scope* instancedFrom = nullptr;        // the scope that asked for this copy
+    const nlohmann::json* instanceAt = nullptr;  // ... and its "template" entry
   };
   // Fields to read in the second pass: a component's entry in its file, or an override ("set").
   struct FieldJob {
@@ -72,9 +72,10 @@ private:
   GameObject* BuildObject(const nlohmann::json& json, Scope& scope, Transform* parent, int depth,
                           const std::string* name = nullptr);
   GameObject* BuildInstance(const nlohmann::json& json, Scope& scope, Transform* parent, int depth);
-  // `from` and `line`: where the copy was asked for (null for copies made in code).
-  GameObject* BuildTemplateRoot(const Template& source, const Scope* from, int line,
-                                Transform* parent, int depth, const std::string* name);
+  // `from` and `instanceAt`: where the copy was asked for (null for copies made in code).
+  GameObject* BuildTemplateRoot(const Template& source, const Scope* from,
+                                const nlohmann::json* instanceAt, Transform* parent, int depth,
+                                const std::string* name);
   void ApplyObjectKeys(GameObject& object, const nlohmann::json& json, Scope& scope, bool isCopy);
   void AddComponents(GameObject& object, const nlohmann::json& list, Scope& scope);
   void BuildChildren(GameObject& object, const nlohmann::json& list, Scope& scope, int depth);
@@ -86,11 +87,14 @@ private:
   // running any of its hooks.
   void DiscardCreated();
 
-  Scope& NewScope(std::string file, const JsonDocument& document, const Scope* from, int line);
-  int LineOf(const Scope& scope, const nlohmann::json& value, int fallback = 0) const;
-  // Records "file:line: object: subject: message", with the chain of template copies it is in.
-  void Report(const Scope& scope, int line, std::string_view object, std::string_view subject,
-              std::string_view message);
+  Scope& NewScope(std::string file, const JsonDocument& document, const Scope* from,
+                  const nlohmann::json* instanceAt);
+  // The line of a value of the scope's file; 0 when unknown. Lines are looked up for errors only.
+  int LineOf(const Scope& scope, const nlohmann::json* value) const;
+  // Records "file:line: object: subject: message" for the value `at` (its line), with the chain
+  // of template copies it is in.
+  void Report(const Scope& scope, const nlohmann::json* at, std::string_view object,
+              std::string_view subject, std::string_view message);
   std::string PathOf(const GameObject* object) const;
 
   Runtime& runtime_;

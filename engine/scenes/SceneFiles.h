@@ -14,8 +14,8 @@ namespace hr {
 class Runtime;
 class Scene;
 
-// Reads the build list from the runtime's content roots and makes it the runtime's scene
-// loader: loads by index or name then build scene files. False, with a logged error, when the
+// Reads the build list from the runtime's content roots (add them first) and makes it the
+// runtime's scene loader: loads by index or name then build scene files. False, with a logged error, when the
 // build list is missing or bad; the runtime's loader then stays as it was.
 bool InstallSceneFiles(Runtime& runtime, std::string_view buildListPath = "scenes/build.json");
 

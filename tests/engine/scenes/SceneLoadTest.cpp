@@ -162,6 +162,7 @@ TEST_F(SceneLoadTest, ScenesLoadByIndexOrNameAndTheActiveOneReloadsByName) {
   EXPECT_EQ(GetSceneIndex(*runtime.GetActiveScene()), 0);
   ASSERT_TRUE(runtime.LoadNow(SceneRequest::ByName("scenes/game.json")));  // the path works too
   EXPECT_EQ(GetSceneIndex(*runtime.GetActiveScene()), 1);
+  EXPECT_EQ(ActiveName(), "game");
 }
 
 TEST_F(SceneLoadTest, AFailedLoadKeepsTheRunningScene) {
