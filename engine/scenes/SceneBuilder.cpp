@@ -140,7 +140,7 @@ SceneBuilder::SceneBuilder(Runtime& runtime, Scene& scene) : runtime_(runtime), 
 SceneBuilder::~SceneBuilder() = default;
 
 bool SceneBuilder::BuildScene(const JsonDocument& document, const std::string& file) {
-  Scope& scope = NewScope(file, document, nullptr, 0);
+  Scope& scope = NewScope(file, document, nullptr, nullptr);
   const Json& root = document.Root();
   if (!root.is_object()) {
     Report(scope, &root, {}, {},
@@ -179,7 +179,7 @@ bool SceneBuilder::BuildScene(const JsonDocument& document, const std::string& f
 }
 
 GameObject* SceneBuilder::BuildTemplate(const Template& source, Transform* parent) {
-  GameObject* root = BuildTemplateRoot(source, nullptr, 0, parent, 0, nullptr);
+  GameObject* root = BuildTemplateRoot(source, nullptr, nullptr, parent, 0, nullptr);
   if (root && parent) created_.emplace_back(root);  // roots without a parent are listed already
   RunJobs();
   if (!errors_.empty() || !root) {
@@ -215,12 +215,12 @@ void SceneBuilder::LogErrors(std::string_view summary) const {
 GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform* parent,
                                       int depth, const std::string* name) {
   if (!json.is_object()) {
-    Report(scope, &json, PathOf(parent ? &parent->GetGameObject() : nullptr), {},
+    Report(scope, &json, ParentPath(parent), {},
            std::string("expected an object entry { \"name\": ... }, got ") + json.type_name());
     return nullptr;
   }
   if (depth > kMaxDepth) {
-    Report(scope, &json, PathOf(parent ? &parent->GetGameObject() : nullptr), {},
+    Report(scope, &json, ParentPath(parent), {},
            Str("objects are nested deeper than ", kMaxDepth, " levels"));
     return nullptr;
   }
@@ -231,7 +231,7 @@ GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform*
     if (nameJson->is_string()) {
       ownName = nameJson->get_ref<const std::string&>();
     } else {
-      Report(scope, nameJson, PathOf(parent ? &parent->GetGameObject() : nullptr),
+      Report(scope, nameJson, ParentPath(parent),
              "\"name\"", std::string("expected a string, got ") + nameJson->type_name());
     }
   }
@@ -247,10 +247,15 @@ GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transfor
                                         int depth) {
   const Json& pathJson = *Member(json, "template");
   const Json* nameJson = Member(json, "name");
+  const std::string* name = nameJson && nameJson->is_string()
+                                ? &nameJson->get_ref<const std::string&>() : nullptr;
   // The copy does not exist yet; errors name it by where it would have been.
-  std::string where = PathOf(parent ? &parent->GetGameObject() : nullptr);
-  if (nameJson && nameJson->is_string())
-    where += (where.empty() ? "" : "/") + nameJson->get_ref<const std::string&>();
+  std::string where = ParentPath(parent);
+  if (name) where += (where.empty() ? "" : "/") + *name;
+  if (nameJson && !name) {
+    Report(scope, nameJson, where, "\"name\"",
+           std::string("expected a string, got ") + nameJson->type_name());
+  }
   if (!pathJson.is_string()) {
     Report(scope, &pathJson, where, "\"template\"",
            std::string("expected the content path of a template file, got ") + pathJson.type_name());
@@ -266,17 +271,8 @@ GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transfor
                : "unreadable template " + Quoted(path) + " (see its own error)");
     return nullptr;
   }
-  std::string name;
-  if (nameJson) {
-    if (nameJson->is_string()) {
-      name = nameJson->get_ref<const std::string&>();
-    } else {
-      Report(scope, nameJson, where, "\"name\"",
-             std::string("expected a string, got ") + nameJson->type_name());
-    }
-  }
-  GameObject* root = BuildTemplateRoot(*source, &scope, &pathJson, parent, depth,
-                                       nameJson && nameJson->is_string() ? &name : nullptr);
+  templates_.push_back(source);  // the second pass reads its text, whatever the cache does
+  GameObject* root = BuildTemplateRoot(*source, &scope, &pathJson, parent, depth, name);
   if (!root) return nullptr;
   // What the file says about its copy goes over what the template says.
   ApplyObjectKeys(*root, json, scope, /*isCopy=*/true);
@@ -291,7 +287,7 @@ GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope*
                                             Transform* parent, int depth,
                                             const std::string* name) {
   const std::string file = source.GetPath().empty() ? "(template)" : source.GetPath();
-  const std::string where = PathOf(parent ? &parent->GetGameObject() : nullptr);
+  const std::string where = ParentPath(parent);
   if (std::find(templateChain_.begin(), templateChain_.end(), file) != templateChain_.end()) {
     std::string chain;
     for (const std::string& link : templateChain_) chain += link + " -> ";
@@ -301,22 +297,19 @@ GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope*
   const JsonDocument& document = source.GetDocument();
   Scope& scope = NewScope(file, document, from, instanceAt);
   const Json& root = document.Root();
-  const Json* object = nullptr;
-  if (root.is_object()) {
-    for (const auto& [key, value] : root.get_ref<const Json::object_t&>()) {
-      if (key == "object") {
-        object = &value;
-      } else {
-        Report(scope, &value, {}, Quoted(key),
-               "unknown key of a template file (it has one \"object\")");
-      }
-    }
-  }
   if (!root.is_object()) {
     Report(scope, &root, {}, {},
            std::string("a template file is an object { \"object\": { ... } }, not ") +
                root.type_name());
     return nullptr;
+  }
+  const Json* object = nullptr;
+  for (const auto& [key, value] : root.get_ref<const Json::object_t&>()) {
+    if (key == "object") {
+      object = &value;
+    } else {
+      Report(scope, &value, {}, Quoted(key), "unknown key of a template file (it has one \"object\")");
+    }
   }
   if (!object) {
     Report(scope, &root, {}, "\"object\"", "the template file has no root object");
@@ -385,10 +378,10 @@ void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& json, Scope& 
           else persistent_.push_back(&object);
         }
         break;
-      case ObjectKey::Template:
       case ObjectKey::Set:
-        if (!isCopy) fail("unknown key of an object");  // not reached: "template" makes a copy
+        if (!isCopy) fail("overrides belong to a template copy (an entry with \"template\")");
         break;
+      case ObjectKey::Template:
       case ObjectKey::Name:
       case ObjectKey::Components:
       case ObjectKey::Children:
@@ -564,6 +557,10 @@ int SceneBuilder::LineOf(const Scope& scope, const Json* value) const {
 
 std::string SceneBuilder::PathOf(const GameObject* object) const {
   return object ? object->GetPath() : std::string();
+}
+
+std::string SceneBuilder::ParentPath(const Transform* parent) const {
+  return parent ? parent->GetGameObject().GetPath() : std::string();
 }
 
 void SceneBuilder::Report(const Scope& scope, const Json* at, std::string_view object,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -96,10 +97,12 @@ private:
   void Report(const Scope& scope, const nlohmann::json* at, std::string_view object,
               std::string_view subject, std::string_view message);
   std::string PathOf(const GameObject* object) const;
+  std::string ParentPath(const Transform* parent) const;  // "" at the root
 
   Runtime& runtime_;
   Scene& scene_;
   std::deque<Scope> scopes_;                // stable addresses
+  std::vector<std::shared_ptr<const Template>> templates_;  // every template this build copies
   std::vector<FieldJob> jobs_;              // in order: a template's own fields before overrides
   std::vector<std::string> templateChain_;  // template files being copied, outermost first
   std::vector<Ref<GameObject>> created_;   // the top objects of this build
