@@ -1,3 +1,8 @@
+// [SECTION] Reading fields: references, assets and errors for FieldTraits
+// [SECTION] Whole builds
+// [SECTION] Objects (first pass)
+// [SECTION] Fields (second pass)
+// [SECTION] Bookkeeping
 #include "engine/scenes/SceneBuilder.h"
 
 #include <algorithm>
