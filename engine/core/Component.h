@@ -79,6 +79,7 @@ private:
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::uint64_t sequence_ = 0;      // creation order, ties execution order
+  std::size_t typeSlot_ = 0;        // index in the runtime's list of live components of its type
   std::uint32_t listedHooks_ = 0;   // hook lists that visit it now
   std::uint32_t storedHooks_ = 0;   // hook lists that still hold a pointer to it
   bool enabled_ = true;

@@ -73,11 +73,15 @@ bool Runtime::LoadNow(const SceneRequest& request) {
   }
   // The new scene is built aside first, so a failed load leaves the running one as it was.
   auto scene = std::make_unique<Scene>(*this, request.name, request.index);
+  const std::size_t batchStart = batch_.size();
   BeginBatch();
   const bool loaded = sceneLoader_(*this, request, *scene);
   if (!loaded) {
     // Nothing of the failed scene has run yet: its components are still in the batch.
-    batch_.clear();
+    for (std::size_t i = batchStart; i < batch_.size(); ++i) {
+      if (Component* component = batch_[i].Get()) component->pendingCreate_ = false;
+    }
+    batch_.resize(batchStart);
     --batchDepth_;
     UnloadScene(scene);
     return false;
@@ -111,8 +115,11 @@ void Runtime::KeepAcrossLoads(GameObject& root) {
     persistentScene_->Adopt(std::move(owned));
     if (isRoot) persistentScene_->roots_.push_back(&object->GetTransform());
   }
+  // Components still waiting in a creation batch learn their scene when they are created.
   for (GameObject* object : subtree) {
-    for (const auto& component : object->GetComponents()) component->OnSceneChanged();
+    for (const auto& component : object->GetComponents()) {
+      if (component->created_) component->OnSceneChanged();
+    }
   }
 }
 
@@ -154,14 +161,15 @@ Component* Runtime::FindFirst(const TypeInfo& type, bool includeInactive) const 
 void Runtime::TrackType(Component& component, bool live) {
   auto& list = byType_[&component.GetType()];
   if (live) {
+    component.typeSlot_ = list.size();
     list.push_back(&component);
-  } else {
-    const auto it = std::find(list.rbegin(), list.rend(), &component);
-    if (it != list.rend()) {
-      *it = list.back();
-      list.pop_back();
-    }
+    return;
   }
+  const std::size_t slot = component.typeSlot_;
+  if (slot >= list.size() || list[slot] != &component) return;
+  list[slot] = list.back();
+  list[slot]->typeSlot_ = slot;
+  list.pop_back();
 }
 
 // [SECTION] Lifecycle
@@ -380,14 +388,15 @@ void Runtime::Tick(float realSeconds) {
 
 void Runtime::ScheduleCall(Component& component, std::string_view operation, float seconds,
                            Value arg) {
-  if (!component.GetType().HasOperation(operation)) {
+  const std::string_view registered = component.GetType().FindOperationName(operation);
+  if (registered.empty()) {
     Log::Error(Str("delayed call of ", operation, " on ", component.GetTypeName(), " (",
                    component.GetGameObject().GetPath(), "): no such operation; skipped"));
     return;
   }
   if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
   calls_.push(PendingCall{time_.time + seconds, nextCallSequence_++, Ref<Object>(&component),
-                          std::string(operation), std::move(arg)});
+                          registered, std::move(arg)});
 }
 
 void Runtime::RunCalls() {

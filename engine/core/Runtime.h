@@ -131,7 +131,7 @@ private:
     double due;
     std::uint64_t sequence;
     Ref<Object> target;               // a component, or a game object / component to destroy
-    std::string operation;            // empty: destroy the target
+    std::string_view operation;       // the registered name (lives forever); empty: destroy
     Value argument;
     bool operator>(const PendingCall& other) const {
       return due != other.due ? due > other.due : sequence > other.sequence;

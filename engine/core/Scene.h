@@ -31,6 +31,11 @@ public:
   const std::string& GetName() const { return name_; }
   // Position in the build list, or -1 for scenes loaded by file or made in code.
   int GetBuildIndex() const { return buildIndex_; }
+  // The loader names the scene it builds (a load by index learns the name, and the reverse).
+  void SetIdentity(std::string name, int buildIndex) {
+    name_ = std::move(name);
+    buildIndex_ = buildIndex;
+  }
   Runtime& GetRuntime() const { return runtime_; }
 
   // A new active object at the root or under `parent` (which must be of this scene).

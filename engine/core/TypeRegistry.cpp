@@ -99,6 +99,15 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view name, const Value&
   return best;
 }
 
+std::string_view TypeInfo::FindOperationName(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->base_) {
+    for (const OperationInfo& op : t->operations_) {
+      if (op.name == name) return op.name;
+    }
+  }
+  return {};
+}
+
 bool TypeInfo::HasOperation(std::string_view name) const {
   for (const TypeInfo* t = this; t; t = t->base_) {
     for (const OperationInfo& op : t->operations_) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,12 +118,14 @@ public:
   // one, else the one-argument form whose parameter best fits the argument's kind.
   const OperationInfo* FindOperation(std::string_view name, const Value& argument) const;
   bool HasOperation(std::string_view name) const;
+  // The registered spelling of an operation name (stable for the whole run), or empty.
+  std::string_view FindOperationName(std::string_view name) const;
   const MessageInfo* FindMessage(std::string_view name) const;
 
   // Own entries (without the base's), in registration order.
   const std::vector<FieldInfo>& GetFields() const { return fields_; }
   const std::vector<StaticFieldInfo>& GetStaticFields() const { return staticFields_; }
-  const std::vector<OperationInfo>& GetOperations() const { return operations_; }
+  const std::deque<OperationInfo>& GetOperations() const { return operations_; }
 
   explicit TypeInfo(std::type_index cppType) : cppType_(cppType) {}
 
@@ -139,7 +142,7 @@ private:
   std::uint32_t hooks_ = 0;
   std::vector<FieldInfo> fields_;
   std::vector<StaticFieldInfo> staticFields_;
-  std::vector<OperationInfo> operations_;
+  std::deque<OperationInfo> operations_;  // a deque: pending calls keep views of the names
   std::vector<MessageInfo> messages_;
 };
 

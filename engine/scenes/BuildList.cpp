@@ -102,6 +102,7 @@ bool BuildList::Load(const SceneRequest& request, Scene& into) const {
     }
     return false;
   }
+  into.SetIdentity(entry->name, index);
   return LoadSceneFile(runtime_, entry->path, into, entry->name);
 }
 
