@@ -1,6 +1,9 @@
-#include "engine/core/Log.h"
+#include <string_view>
+#include <vector>
 
-int main() {
-  hr::Log::Info("Highrise");
-  return 0;
+#include "engine/app/App.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  return hr::RunApp(arguments);
 }

@@ -1,0 +1,232 @@
+#include "engine/app/CommandLine.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/app/AppHooks.h"
+#include "engine/core/Log.h"
+#include "engine/core/Str.h"
+
+namespace hr {
+namespace {
+
+bool ParseCount(std::string_view text, std::uint64_t& out) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, out);
+  return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool ParseSeconds(std::string_view text, float& out) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, out);
+  return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(out);
+}
+
+struct BuiltIn {
+  const char* name;
+  const char* argument;  // null for a flag
+  const char* help;
+  // Applies the value; false with `error` set when it is bad.
+  bool (*apply)(std::string_view value, AppSettings& settings, std::string& error);
+};
+
+const BuiltIn kBuiltIns[] = {
+    {"--headless", nullptr, "run without a window, at a fixed frame time",
+     [](std::string_view, AppSettings& s, std::string&) { return s.headless = true; }},
+    {"--frames", "N", "stop after N frames",
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       std::uint64_t frames = 0;
+       if (!ParseCount(v, frames)) {
+         error = "--frames needs a whole number of frames, not \"" + std::string(v) + "\"";
+         return false;
+       }
+       s.frames = frames;
+       return true;
+     }},
+    {"--frame-time", "S", "seconds per frame when headless and in scenarios (default 1/60)",
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       float seconds = 0;
+       if (!ParseSeconds(v, seconds) || seconds <= 0.0f || seconds > 1.0f) {
+         error = "--frame-time needs seconds above 0 and at most 1, not \"" + std::string(v) + "\"";
+         return false;
+       }
+       s.frameSeconds = seconds;
+       return true;
+     }},
+    {"--scene", "NAME|INDEX", "start on this scene of the build list instead of scene 0",
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       std::uint64_t index = 0;
+       if (v.empty()) {
+         error = "--scene needs a scene name or build index";
+         return false;
+       }
+       if (ParseCount(v, index)) {
+         if (index > 1000000) {
+           error = "--scene index " + std::string(v) + " is out of range";
+           return false;
+         }
+         s.scene = SceneRequest::ByIndex(static_cast<int>(index));
+       } else {
+         s.scene = SceneRequest::ByName(std::string(v));
+       }
+       return true;
+     }},
+    {"--data-dir", "DIR", "keep the stored progress in DIR (default $XDG_DATA_HOME/highrise)",
+     [](std::string_view v, AppSettings& s, std::string&) {
+       s.dataDirectory = std::filesystem::path(v);
+       return true;
+     }},
+    {"--seed", "N", "seed of the random generator (default 1 headless, the clock in a window)",
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       std::uint64_t seed = 0;
+       if (!ParseCount(v, seed)) {
+         error = "--seed needs a whole number, not \"" + std::string(v) + "\"";
+         return false;
+       }
+       s.seed = seed;
+       return true;
+     }},
+    {"--log", "FILE", "also write every log line to FILE",
+     [](std::string_view v, AppSettings& s, std::string&) {
+       s.logFile = std::filesystem::path(v);
+       return true;
+     }},
+    {"--screenshot", "FILE", "save the last frame as a PNG file",
+     [](std::string_view v, AppSettings& s, std::string&) {
+       s.screenshotFile = std::filesystem::path(v);
+       return true;
+     }},
+    {"--script", "FILE", "run a scenario of commands (see docs/SCENARIOS.md)",
+     [](std::string_view v, AppSettings& s, std::string&) {
+       s.scriptFile = std::filesystem::path(v);
+       return true;
+     }},
+    {"--dump", nullptr, "print the live scene tree as JSON to stdout after the run",
+     [](std::string_view, AppSettings& s, std::string&) { return s.dump = true; }},
+    {"--content", "DIR", "an extra content folder, searched before the built-in ones",
+     [](std::string_view v, AppSettings& s, std::string&) {
+       s.contentRoots.emplace_back(v);
+       return true;
+     }},
+    {"--help", nullptr, "show this help",
+     [](std::string_view, AppSettings&, std::string&) { return true; }},
+};
+
+const BuiltIn* FindBuiltIn(std::string_view name) {
+  for (const BuiltIn& option : kBuiltIns) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+// Declared options, minus those that would hide a built-in one (reported once).
+std::vector<const AppOption*> DeclaredOptions() {
+  static bool reported = false;
+  std::vector<const AppOption*> options;
+  for (const AppOption& option : AppHooks::Options()) {
+    if (FindBuiltIn(option.name)) {
+      if (!reported) Log::Error("the declared option " + option.name + " clashes with the program's own; ignored");
+      continue;
+    }
+    options.push_back(&option);
+  }
+  reported = true;
+  std::sort(options.begin(), options.end(),
+            [](const AppOption* a, const AppOption* b) { return a->name < b->name; });
+  return options;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string_view>& arguments,
+                                   AppSettings& out, std::string& error) {
+  // --help anywhere shows the help, whatever else is wrong.
+  for (std::string_view argument : arguments) {
+    if (argument == "--help") return CommandLineResult::Help;
+  }
+  const std::vector<const AppOption*> declared = DeclaredOptions();
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view name = arguments[i];
+    std::optional<std::string_view> inlineValue;  // --name=value
+    if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != name.npos) {
+      inlineValue = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    const BuiltIn* builtIn = FindBuiltIn(name);
+    const AppOption* option = nullptr;
+    if (!builtIn) {
+      for (const AppOption* candidate : declared) {
+        if (candidate->name == name) option = candidate;
+      }
+    }
+    if (!builtIn && !option) {
+      error = name.rfind("-", 0) == 0 ? "unknown option " + std::string(name)
+                                      : "unexpected argument \"" + std::string(name) + "\"";
+      return CommandLineResult::Error;
+    }
+    const bool takesValue = builtIn ? builtIn->argument != nullptr : !option->argument.empty();
+    std::string_view value;
+    if (takesValue) {
+      const std::string argumentName = builtIn ? builtIn->argument : option->argument;
+      if (inlineValue) {
+        value = *inlineValue;
+      } else if (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0) {
+        value = arguments[++i];
+      } else {
+        error = Str(name, " needs ", argumentName);
+        return CommandLineResult::Error;
+      }
+    } else if (inlineValue) {
+      error = Str(name, " takes no value");
+      return CommandLineResult::Error;
+    }
+    if (builtIn) {
+      if (!builtIn->apply(value, out, error)) return CommandLineResult::Error;
+    } else if (!option->handler(value)) {
+      error = takesValue ? Str("bad value \"", value, "\" for ", name) : Str(name, " cannot be used");
+      return CommandLineResult::Error;
+    }
+  }
+  if (out.frames && !out.scriptFile.empty()) {
+    error = "--frames and --script cannot be combined: the script decides how long the run lasts";
+    return CommandLineResult::Error;
+  }
+  return CommandLineResult::Run;
+}
+
+std::string UsageText() {
+  struct Row {
+    std::string left, help;
+  };
+  std::vector<Row> own, declared;
+  for (const BuiltIn& option : kBuiltIns) {
+    own.push_back({option.argument ? Str(option.name, " ", option.argument) : option.name, option.help});
+  }
+  for (const AppOption* option : DeclaredOptions()) {
+    declared.push_back({option->argument.empty() ? option->name : option->name + " " + option->argument,
+                        option->help});
+  }
+  std::size_t width = 0;
+  for (const auto* rows : {&own, &declared}) {
+    for (const Row& row : *rows) width = std::max(width, row.left.size());
+  }
+  std::string text =
+      "Usage: highrise [options]\n"
+      "Without options the game opens a window on the first scene.\n\n"
+      "Options:\n";
+  auto append = [&](const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+      text += "  " + row.left + std::string(width - row.left.size() + 2, ' ') + row.help + "\n";
+    }
+  };
+  append(own);
+  if (!declared.empty()) {
+    text += "\nGame and platform options:\n";
+    append(declared);
+  }
+  text += "\nOptions take their value as the next argument or after '=' (--frames=600).\n";
+  return text;
+}
+
+}  // namespace hr

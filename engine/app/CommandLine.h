@@ -1,0 +1,40 @@
+// The program's command line: its own options, the ones declared through AppHooks, and --help.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace hr {
+
+// What the command line asks for. Defaults are a windowed run of scene 0 until it is closed.
+struct AppSettings {
+  bool headless = false;
+  std::optional<std::uint64_t> frames;     // stop after this many frames; none: run until quit
+  float frameSeconds = 1.0f / 60.0f;       // seconds per frame headless and in scenarios
+  std::optional<SceneRequest> scene;       // none: scene 0
+  std::filesystem::path dataDirectory;     // empty: the player's default data directory
+  std::optional<std::uint64_t> seed;       // none: 1 headless (reproducible), the clock in a window
+  std::filesystem::path logFile;           // also write the log here
+  std::filesystem::path screenshotFile;    // save the last frame here
+  std::filesystem::path scriptFile;        // run this scenario
+  bool dump = false;                       // print the scene tree as JSON after the run
+  std::vector<std::filesystem::path> contentRoots;  // searched first, in the order given
+};
+
+enum class CommandLineResult { Run, Help, Error };
+
+// Reads the arguments after the program's name into `out` and runs the handlers of declared
+// options. On Error, `error` names the argument and what is wrong with it.
+CommandLineResult ParseCommandLine(const std::vector<std::string_view>& arguments,
+                                   AppSettings& out, std::string& error);
+
+// The --help text: every option, the declared ones included.
+std::string UsageText();
+
+}  // namespace hr

@@ -1,0 +1,10 @@
+#include "engine/app/ScenarioHooks.h"
+
+namespace hr {
+
+ScenarioHooks& ScenarioHooks::Installed() {
+  static ScenarioHooks hooks;
+  return hooks;
+}
+
+}  // namespace hr

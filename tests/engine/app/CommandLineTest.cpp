@@ -1,0 +1,116 @@
+// The command line: the program's options, options declared by other code, and bad input.
+#include <gtest/gtest.h>
+
+#include "engine/app/AppHooks.h"
+#include "engine/app/CommandLine.h"
+#include "engine/core/Log.h"
+
+namespace hr {
+namespace {
+
+int gDeclaredLevel = -1;
+bool gDeclaredFlag = false;
+
+const AppOptionRegistration kLevel({"--test-level", "N", "start on test level N (0 to 4)",
+                                    [](std::string_view value) {
+                                      if (value.size() != 1 || value[0] < '0' || value[0] > '4')
+                                        return false;
+                                      gDeclaredLevel = value[0] - '0';
+                                      return true;
+                                    }});
+const AppOptionRegistration kFlag({"--test-flag", "", "a declared flag",
+                                   [](std::string_view) { return gDeclaredFlag = true; }});
+
+CommandLineResult Parse(std::vector<std::string_view> arguments, AppSettings& settings,
+                        std::string& error) {
+  return ParseCommandLine(arguments, settings, error);
+}
+
+TEST(CommandLine, ReadsTheProgramsOptions) {
+  AppSettings s;
+  std::string error;
+  ASSERT_EQ(Parse({"--headless", "--frames", "600", "--frame-time=0.02", "--scene", "game",
+                   "--data-dir", "/tmp/d", "--seed", "42", "--log", "run.log", "--screenshot",
+                   "end.png", "--dump", "--content", "a", "--content", "b"},
+                  s, error),
+            CommandLineResult::Run)
+      << error;
+  EXPECT_TRUE(s.headless);
+  EXPECT_EQ(s.frames, 600u);
+  EXPECT_FLOAT_EQ(s.frameSeconds, 0.02f);
+  ASSERT_TRUE(s.scene);
+  EXPECT_EQ(s.scene->name, "game");
+  EXPECT_EQ(s.dataDirectory, "/tmp/d");
+  EXPECT_EQ(s.seed, 42u);
+  EXPECT_EQ(s.logFile, "run.log");
+  EXPECT_EQ(s.screenshotFile, "end.png");
+  EXPECT_TRUE(s.dump);
+  EXPECT_EQ(s.contentRoots, (std::vector<std::filesystem::path>{"a", "b"}));
+
+  AppSettings byIndex;
+  ASSERT_EQ(Parse({"--scene", "1"}, byIndex, error), CommandLineResult::Run);
+  EXPECT_EQ(byIndex.scene->index, 1);
+  EXPECT_FALSE(byIndex.headless);
+  EXPECT_FALSE(byIndex.seed);
+}
+
+TEST(CommandLine, BadInputIsAnError) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"level"}, "unexpected argument \"level\""},
+      {{"--frames"}, "--frames needs N"},
+      {{"--frames", "--headless"}, "--frames needs N"},
+      {{"--frames", "-5"}, "--frames needs a whole number of frames, not \"-5\""},
+      {{"--frames", "ten"}, "--frames needs a whole number of frames, not \"ten\""},
+      {{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, not \"0\""},
+      {{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1"},
+      {{"--seed", "x"}, "--seed needs a whole number, not \"x\""},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--test-level", "9"}, "bad value \"9\" for --test-level"},
+      {{"--frames", "1", "--script", "a.txt"}, "--frames and --script cannot be combined"},
+  };
+  for (const Case& c : cases) {
+    AppSettings s;
+    std::string error;
+    EXPECT_EQ(Parse(c.arguments, s, error), CommandLineResult::Error) << c.error;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+  }
+}
+
+TEST(CommandLine, DeclaredOptionsRunTheirHandlersAndShowInTheHelp) {
+  AppSettings s;
+  std::string error;
+  ASSERT_EQ(Parse({"--test-level", "3", "--test-flag"}, s, error), CommandLineResult::Run) << error;
+  EXPECT_EQ(gDeclaredLevel, 3);
+  EXPECT_TRUE(gDeclaredFlag);
+  ASSERT_EQ(Parse({"--test-level=2"}, s, error), CommandLineResult::Run) << error;
+  EXPECT_EQ(gDeclaredLevel, 2);
+
+  const std::string usage = UsageText();
+  for (const char* expected : {"--headless", "--frames N", "--scene NAME|INDEX", "--script FILE",
+                               "--dump", "--content DIR", "--help", "Game and platform options",
+                               "--test-level N", "start on test level N (0 to 4)", "--test-flag"}) {
+    EXPECT_NE(usage.find(expected), std::string::npos) << expected;
+  }
+}
+
+TEST(CommandLine, HelpWinsAndDeclaringABuiltInNameIsRefused) {
+  AppSettings s;
+  std::string error;
+  EXPECT_EQ(Parse({"--bogus", "--headless", "--help"}, s, error), CommandLineResult::Help);
+
+  Log::SetEcho(false);
+  bool ran = false;
+  AppHooks::AddOption({"--headless", "", "a clash", [&](std::string_view) { return ran = true; }});
+  AppHooks::AddOption({"--test-flag", "", "declared twice", [&](std::string_view) { return ran = true; }});
+  ASSERT_EQ(Parse({"--headless", "--test-flag"}, s, error), CommandLineResult::Run);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(Log::Contains("[error] option --test-flag is declared twice; the second one is ignored"));
+}
+
+}  // namespace
+}  // namespace hr
