@@ -90,7 +90,7 @@ void Program::OpenStore() {
 void Program::AddContentRoots(Runtime& runtime) const {
   for (const std::filesystem::path& root : settings_.contentRoots) runtime.GetAssets().AddRoot(root);
   runtime.GetAssets().AddRoot(std::filesystem::path(HR_SOURCE_DIR) / "content");
-  runtime.GetAssets().AddRoot(std::filesystem::path(HR_CONTENT_BUILD_DIR));
+  runtime.GetAssets().AddRoot(std::filesystem::path(HR_GENERATED_CONTENT_DIR));
 }
 
 bool Program::RunFrame(Runtime& runtime) {

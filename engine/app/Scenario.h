@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/ScenarioHooks.h"
 #include "engine/core/Value.h"
 
 namespace hr {
@@ -37,7 +38,6 @@ enum class ScenarioCommandKind {
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
-enum class InputAction { Down, Up, Tap };
 
 const char* CompareOpText(CompareOp op);
 

@@ -12,6 +12,10 @@ namespace hr {
 
 class Runtime;
 
+// How a key or button is worked: pressed and held, released, or tapped (pressed and released
+// within one frame, so it reads as went down, held and went up in that frame).
+enum class InputAction { Down, Up, Tap };
+
 // The outcome of one scenario step: ok, or failed with the reason shown to the tester.
 struct ScenarioResult {
   bool ok = true;
@@ -25,13 +29,13 @@ struct ScenarioHooks {
   // A pointer click on the UI object at `path` ("Canvas/Main/Play"). Fails when the object is
   // missing, hidden or not interactable. It may act at once or in the next frame.
   std::function<ScenarioResult(Runtime&, std::string_view path)> click;
-  // Presses (down) or releases a key or pointer button by name ("Space", "Escape", "Mouse0"); seen
-  // from the next frame on. Fails on an unknown name.
-  std::function<ScenarioResult(Runtime&, std::string_view key, bool down)> key;
+  // Works a key or pointer button by name ("Space", "Escape", "Mouse0"); seen by the next
+  // frame. Fails on an unknown name.
+  std::function<ScenarioResult(Runtime&, std::string_view key, InputAction action)> key;
   // Holds an axis of the touch controls ("H", "V", "MX", "MY") at `value` until changed.
   std::function<ScenarioResult(Runtime&, std::string_view axis, float value)> axis;
-  // Presses or releases a button of the touch controls by name ("Jump", "F", "0").
-  std::function<ScenarioResult(Runtime&, std::string_view button, bool down)> button;
+  // Works a button of the touch controls by name ("Jump", "F", "0"), seen by the next frame.
+  std::function<ScenarioResult(Runtime&, std::string_view button, InputAction action)> button;
   // Writes the last finished frame to `file` as a PNG.
   std::function<ScenarioResult(Runtime&, const std::string& file)> screenshot;
   // The text shown by the label at `path`; nullopt when there is no label there.

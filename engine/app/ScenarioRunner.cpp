@@ -415,18 +415,8 @@ ScenarioRunner::Flow ScenarioRunner::Press(const ScenarioCommand& command) {
     return Fail(isKey ? NotAvailable("key", "no input is installed")
                       : NotAvailable("button", "no touch controls are installed"));
   }
-  auto press = [&](bool down) {
-    ScenarioResult result = hook(runtime_, command.subject, down);
-    if (!result.ok) failure_ = std::move(result.reason);
-    return result.ok;
-  };
-  if (command.action != InputAction::Tap) {
-    return press(command.action == InputAction::Down) ? Flow::Next : Flow::Failed;
-  }
-  // A tap is held for exactly one frame.
-  if (!press(true)) return Flow::Failed;
-  if (!RunFrames(1)) return Ended();
-  return press(false) ? Flow::Next : Flow::Failed;
+  ScenarioResult result = hook(runtime_, command.subject, command.action);
+  return result.ok ? Flow::Next : Fail(std::move(result.reason));
 }
 
 }  // namespace hr

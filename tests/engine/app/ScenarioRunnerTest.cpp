@@ -328,8 +328,9 @@ TEST_F(ScenarioRunnerTest, DeviceCommandsGoThroughTheirHooks) {
     return path == "Canvas/Panel" ? ScenarioResult::Fail("Canvas/Panel is hidden")
                                   : record("click " + std::string(path));
   };
-  hooks.key = [&](Runtime&, std::string_view key, bool down) {
-    return record(std::string(key) + (down ? " down" : " up"));
+  hooks.key = [&](Runtime&, std::string_view key, InputAction action) {
+    const char* names[] = {" down", " up", " tap"};
+    return record(std::string(key) + names[static_cast<int>(action)]);
   };
   hooks.button = hooks.key;
   hooks.axis = [&](Runtime&, std::string_view axis, float value) {
@@ -341,11 +342,12 @@ TEST_F(ScenarioRunnerTest, DeviceCommandsGoThroughTheirHooks) {
     return std::nullopt;
   };
   const ScenarioOutcome outcome = Run(
-      "click Guard\nkey Space tap\nbutton Jump down\naxis V -0.5\nscreenshot a.png\n"
+      "click Guard\nkey Space tap\nframes 1\nbutton Jump down\nkey Escape up\naxis V -0.5\n"
+      "screenshot a.png\n"
       "expect text Canvas/Panel/Title \"开始\"\n");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.message;
-  const std::vector<std::string> expected = {"click Guard @0", "Space down @0", "Space up @1",
-                                             "Jump down @1", "V -0.5 @1", "shot a.png @1"};
+  const std::vector<std::string> expected = {"click Guard @0", "Space tap @0", "Jump down @1",
+                                             "Escape up @1", "V -0.5 @1", "shot a.png @1"};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(Run("click Canvas/Panel").message,
             "scenario: line 1: click Canvas/Panel: Canvas/Panel is hidden");
