@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppHooks.h"
@@ -60,7 +62,9 @@ private:
   const AppSettings& settings_;
   const ScenarioScript* script_;  // null without --script
   bool headless_ = false;
+  bool fellBack_ = false;  // a window was asked for and there is none: said so already
   double lastFrameSeconds_ = 0.0;
+  std::chrono::steady_clock::time_point nextFrame_ = std::chrono::steady_clock::now();
   std::unique_ptr<AppBackend> backend_;  // declared first: it goes after the store and runtime
   Store store_;
 };
@@ -103,6 +107,14 @@ bool Program::RunFrame(Runtime& runtime) {
   }
   runtime.Tick(seconds);
   if (backend_) backend_->EndFrame();
+  if (fellBack_ && !script_) {
+    // Asked for a window and running without one: keep to real time rather than race ahead.
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(settings_.frameSeconds));
+    const auto now = std::chrono::steady_clock::now();
+    if (nextFrame_ < now) nextFrame_ = now;
+    std::this_thread::sleep_until(nextFrame_);
+  }
   if (gStopSignal != 0) {
     Log::Info(Str("stopped by signal ", static_cast<int>(gStopSignal)));
     runtime.Quit(128 + gStopSignal);
@@ -111,7 +123,7 @@ bool Program::RunFrame(Runtime& runtime) {
 }
 
 int Program::RunLoop(Runtime& runtime) {
-  if (!settings_.frames && headless_) Log::Info("running headless until the game quits");
+  if (!settings_.frames && headless_ && !fellBack_) Log::Info("running headless until the game quits");
   if (backend_) lastFrameSeconds_ = backend_->NowSeconds() - settings_.frameSeconds;
   for (std::uint64_t frame = 0; !settings_.frames || frame < *settings_.frames; ++frame) {
     if (!RunFrame(runtime)) break;
@@ -150,7 +162,7 @@ int Program::Run() {
   const bool windowAsked = !settings_.headless;
   if (!OpenBackend() && windowAsked) {
     Log::Info("no window backend is available in this build: running headless");
-    headless_ = true;
+    headless_ = fellBack_ = true;
   }
   OpenStore();
   std::uint64_t seed = 1;
@@ -164,6 +176,7 @@ int Program::Run() {
     if (backend_ && !backend_->Start(runtime)) {
       backend_.reset();
       if (!headless_) Log::Info("the window could not be opened: running headless");
+      fellBack_ = !headless_;
       headless_ = true;
     }
     AppHooks::RunStart(runtime);
