@@ -190,15 +190,27 @@ private:
     }
     command_.kind = ScenarioCommandKind::UntilField;
     if (Count() < 4 || Count() > 5)
-      return Usage("until log \"TEXT\" [SECONDS], or until TYPE.FIELD OP VALUE [SECONDS]");
+      return Usage("until log \"TEXT\" [SECONDS], or until [PATH:]TYPE.FIELD OP VALUE [SECONDS]");
     if (std::string reason = FieldCheck(1); !reason.empty()) return reason;
     return Timeout(4);
   }
 
-  // TYPE.FIELD OP VALUE at `index`.
+  // "[PATH:]TYPE.MEMBER": the object path, when there is one, goes to `subject`.
+  std::string Target(std::string_view text, const char* what) {
+    if (const std::size_t colon = text.rfind(':'); colon != text.npos) {
+      if (colon == 0) return "the object path before ':' is empty";
+      command_.subject = std::string(text.substr(0, colon));
+      text = text.substr(colon + 1);
+    }
+    if (!SplitMember(text, command_.typeName, command_.member))
+      return Str("\"", text, "\" is not ", what);
+    return {};
+  }
+
+  // [PATH:]TYPE.FIELD OP VALUE at `index`.
   std::string FieldCheck(std::size_t index) {
-    if (!SplitMember(tokens_[index].text, command_.typeName, command_.member))
-      return "\"" + tokens_[index].text + "\" is not TYPE.FIELD";
+    if (std::string reason = Target(tokens_[index].text, "TYPE.FIELD"); !reason.empty())
+      return reason;
     if (!ParseCompare(tokens_[index + 1].text, command_.compare))
       return "\"" + tokens_[index + 1].text + "\" is not one of == != < <= > >=";
     command_.value = LiteralOf(tokens_[index + 2]);
@@ -208,14 +220,8 @@ private:
   std::string Call() {
     command_.kind = ScenarioCommandKind::Call;
     if (Count() < 2 || Count() > 3) return Usage("call [PATH:]TYPE.OPERATION [ARG]");
-    std::string_view target = tokens_[1].text;
-    if (const std::size_t colon = target.rfind(':'); colon != target.npos) {
-      if (colon == 0) return "the object path before ':' is empty";
-      command_.subject = std::string(target.substr(0, colon));
-      target = target.substr(colon + 1);
-    }
-    if (!SplitMember(target, command_.typeName, command_.member))
-      return "\"" + std::string(target) + "\" is not TYPE.OPERATION";
+    if (std::string reason = Target(tokens_[1].text, "TYPE.OPERATION"); !reason.empty())
+      return reason;
     if (Count() == 3) {
       const Token& argument = tokens_[2];
       if (!argument.quoted && !argument.text.empty() && argument.text[0] == '@') {
@@ -272,7 +278,7 @@ private:
   }
 
   std::string Expect() {
-    if (Count() < 2) return Usage("expect log|active|text|scene ..., or expect TYPE.FIELD OP VALUE");
+    if (Count() < 2) return Usage("expect log|active|text|scene ..., or expect [PATH:]TYPE.FIELD OP VALUE");
     const std::string& what = tokens_[1].quoted ? std::string() : tokens_[1].text;
     if (what == "log") {
       command_.kind = ScenarioCommandKind::ExpectLog;
@@ -305,7 +311,7 @@ private:
     }
     command_.kind = ScenarioCommandKind::ExpectField;
     if (Count() != 4)
-      return Usage("expect log|active|text|scene ..., or expect TYPE.FIELD OP VALUE");
+      return Usage("expect log|active|text|scene ..., or expect [PATH:]TYPE.FIELD OP VALUE");
     return FieldCheck(1);
   }
 

@@ -20,7 +20,7 @@ enum class ScenarioCommandKind {
   Wait,          // wait SECONDS
   Frames,        // frames N
   UntilLog,      // until log "TEXT" [SECONDS]
-  UntilField,    // until TYPE.FIELD OP VALUE [SECONDS]
+  UntilField,    // until [PATH:]TYPE.FIELD OP VALUE [SECONDS]
   Call,          // call [PATH:]TYPE.OPERATION [ARG]
   Click,         // click PATH
   Key,           // key NAME down|up|tap
@@ -29,7 +29,7 @@ enum class ScenarioCommandKind {
   SetPref,       // set-pref KEY VALUE
   ExpectPref,    // expect-pref KEY VALUE
   ExpectLog,     // expect log "TEXT"
-  ExpectField,   // expect TYPE.FIELD OP VALUE
+  ExpectField,   // expect [PATH:]TYPE.FIELD OP VALUE
   ExpectActive,  // expect active PATH true|false
   ExpectText,    // expect text PATH "TEXT"
   ExpectScene,   // expect scene NAME|INDEX

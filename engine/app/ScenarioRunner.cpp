@@ -152,6 +152,10 @@ void ScenarioRunner::Resolve(ScenarioScript& script, std::vector<ScenarioError>&
     }
     command.staticField = command.type->FindStaticField(command.member);
     if (!command.staticField) command.field = command.type->FindField(command.member);
+    if (command.staticField && !command.subject.empty()) {
+      fail(Str(command.typeName, ".", command.member, " is static: it belongs to no object"));
+      continue;
+    }
     const FieldCodec* codec = command.staticField ? command.staticField->codec
                               : command.field    ? command.field->codec
                                                  : nullptr;
@@ -329,17 +333,29 @@ ScenarioRunner::Flow ScenarioRunner::UntilField(const ScenarioCommand& command) 
 }
 
 bool ScenarioRunner::Holds(const ScenarioCommand& command, std::string& state) {
-  const std::string name = command.typeName + "." + command.member;
+  const std::string name =
+      (command.subject.empty() ? "" : command.subject + ":") + command.typeName + "." + command.member;
   const FieldCodec* codec = nullptr;
   const void* address = nullptr;
   if (command.staticField) {
     codec = command.staticField->codec;
     address = command.staticField->address;
   } else {
-    Component* component = FirstOf(*command.type);
-    if (!component) {
-      state = "no live " + command.typeName;
-      return false;
+    Component* component = nullptr;
+    if (command.subject.empty()) {
+      component = FirstOf(*command.type);
+      if (!component) {
+        state = "no live " + command.typeName;
+        return false;
+      }
+    } else {
+      GameObject* object = runtime_.FindPath(command.subject);
+      component = object ? object->GetComponent(*command.type) : nullptr;
+      if (!component) {
+        state = object ? command.subject + " has no " + command.typeName
+                       : "no object at " + command.subject;
+        return false;
+      }
     }
     codec = command.field->codec;
     address = command.field->address(component);

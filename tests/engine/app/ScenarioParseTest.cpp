@@ -89,8 +89,9 @@ TEST(ScenarioParse, QuotesHoldBlanksEscapesAndChinese) {
       "  until log \"# not a comment\"   # but this is\n"
       "call \"Canvas/Level Select\":LevelButton.Choose \"2\"\n"
       "\r\n"
-      "wait 1\r\n");
-  ASSERT_EQ(script.commands.size(), 4u);
+      "wait 1\r\n"
+      "until \"Canvas/Play Button\":Label.text == \"开始\" 3\n");
+  ASSERT_EQ(script.commands.size(), 5u);
   EXPECT_EQ(script.commands[0].subject, "Canvas/Play Button");
   EXPECT_EQ(TextOf(script.commands[0].value), "开始 \"游戏\" \\ 吧");
   EXPECT_EQ(script.commands[1].subject, "# not a comment");
@@ -98,6 +99,9 @@ TEST(ScenarioParse, QuotesHoldBlanksEscapesAndChinese) {
   EXPECT_EQ(script.commands[2].subject, "Canvas/Level Select");
   EXPECT_EQ(script.commands[2].value.GetKind(), ValueKind::String);  // quoted: a text, not 2
   EXPECT_EQ(script.commands[3].kind, ScenarioCommandKind::Wait);
+  EXPECT_EQ(script.commands[4].subject, "Canvas/Play Button");
+  EXPECT_EQ(script.commands[4].typeName, "Label");
+  EXPECT_EQ(TextOf(script.commands[4].value), "开始");
 }
 
 TEST(ScenarioParse, ByteOrderMarkAndCrlfAreIgnored) {
@@ -157,7 +161,8 @@ TEST(ScenarioParse, BadLinesNameTheLineAndWhy) {
       {"until log \"x\" 0", "the timeout \"0\" is not a number of seconds above 0"},
       {"until Game.State = 1", "\"=\" is not one of == != < <= > >="},
       {"expect GameState == 1", "\"GameState\" is not TYPE.FIELD"},
-      {"expect Game.State ==", "expected: expect log|active|text|scene ..., or expect TYPE.FIELD OP VALUE"},
+      {"expect Game.State ==", "expected: expect log|active|text|scene ..., or expect [PATH:]TYPE.FIELD OP VALUE"},
+      {"expect :Game.State == 1", "the object path before ':' is empty"},
       {"call Game", "\"Game\" is not TYPE.OPERATION"},
       {"call :Game.Go", "the object path before ':' is empty"},
       {"call Game.Go @", "the object path after '@' is empty"},

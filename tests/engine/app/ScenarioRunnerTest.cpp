@@ -168,6 +168,28 @@ TEST_F(ScenarioRunnerTest, FieldsReadTheFirstActiveComponent) {
             "scenario: line 1: expect RunnerTestSentry.label == north: no live RunnerTestSentry");
 }
 
+TEST_F(ScenarioRunnerTest, FieldsOfTheComponentAtAPath) {
+  struct Case {
+    const char* line;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"expect Canvas/Gate:RunnerTestSentry.label == gate", ""},
+      {"expect Guard:RunnerTestSentry.label == north", ""},
+      {"expect Canvas/Gate:RunnerTestSentry.label == north", "Canvas/Gate:RunnerTestSentry.label is \"gate\""},
+      {"expect Canvas/Panel:RunnerTestSentry.label == gate", "Canvas/Panel has no RunnerTestSentry"},
+      {"until Canvas/Wall:RunnerTestSentry.frames > 0 0.1", "timed out after 0.1 s: no object at Canvas/Wall"},
+  };
+  for (const Case& c : cases) {
+    const ScenarioOutcome outcome = Run(c.line);
+    if (*c.failure == '\0') {
+      EXPECT_EQ(outcome.exitCode, 0) << c.line << ": " << outcome.message;
+    } else {
+      EXPECT_EQ(outcome.message, std::string("scenario: line 1: ") + c.line + ": " + c.failure);
+    }
+  }
+}
+
 TEST_F(ScenarioRunnerTest, NamesAreCheckedBeforeAnythingRuns) {
   struct Case {
     const char* line;
@@ -187,6 +209,7 @@ TEST_F(ScenarioRunnerTest, NamesAreCheckedBeforeAnythingRuns) {
       {"call RunnerTestSentry.Arm", "RunnerTestSentry.Arm takes no call without an argument"},
       {"call RunnerTestSentry.Arm @Guard", "RunnerTestSentry.Arm takes no object"},
       {"call Guard:Nothing.Go", "no type is registered as Nothing"},
+      {"expect Guard:RunnerTestSentry.level == 1", "RunnerTestSentry.level is static: it belongs to no object"},
   };
   for (const Case& c : cases) {
     std::vector<ScenarioError> errors;
