@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/scenes/SceneFiles.h"
 #include "engine/store/Store.h"
 
 namespace hr {
@@ -154,7 +155,13 @@ int Program::AfterRun(Runtime& runtime, int exitCode) {
       if (exitCode == 0) exitCode = 1;
     }
   }
-  (void)runtime;
+  if (settings_.dump) {
+    nlohmann::json dump = runtime.GetActiveScene() ? DumpScene(*runtime.GetActiveScene())
+                                                   : nlohmann::json::object();
+    const nlohmann::json kept = DumpScene(runtime.GetPersistentScene());
+    if (!kept["objects"].empty()) dump["keptAcrossLoads"] = kept["objects"];
+    std::cout << dump.dump(2) << std::endl;
+  }
   return exitCode;
 }
 
@@ -181,7 +188,10 @@ int Program::Run() {
     }
     AppHooks::RunStart(runtime);
     const SceneRequest first = settings_.scene.value_or(SceneRequest::ByIndex(0));
-    if (!runtime.LoadNow(first)) {
+    if (!InstallSceneFiles(runtime)) {
+      Log::Error("cannot start: there is no usable build list (scenes/build.json) in the content");
+      exitCode = 1;
+    } else if (!runtime.LoadNow(first)) {
       Log::Error("cannot start: " + first.Describe() + " could not be loaded");
       exitCode = 1;
     } else {
