@@ -32,7 +32,7 @@ volatile std::sig_atomic_t gStopSignal = 0;
 void OnStopSignal(int signal) { gStopSignal = signal; }
 
 void PrintError(const std::string& text) {
-  std::fputs(("highrise: " + text + "\n").c_str(), stderr);
+  std::fprintf(stderr, "highrise: %s\n", text.c_str());
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
@@ -214,7 +214,8 @@ int RunApp(const std::vector<std::string_view>& arguments) {
     case CommandLineResult::Help: std::fputs(UsageText().c_str(), stdout); return 0;
     case CommandLineResult::Error:
       PrintError(error);
-      std::fputs(("\n" + UsageText()).c_str(), stderr);
+      std::fputc('\n', stderr);
+      std::fputs(UsageText().c_str(), stderr);
       return 2;
     case CommandLineResult::Run: break;
   }
