@@ -143,10 +143,10 @@ void ScenarioRunner::Resolve(ScenarioScript& script, std::vector<ScenarioError>&
       if (!command.type->HasOperation(command.member)) {
         fail(command.typeName + " has no operation " + command.member);
       } else if (!command.type->FindOperation(command.member, probe)) {
-        fail(Str(command.typeName, ".", command.member, " takes no ",
-                 probe.IsNone() ? std::string("call without an argument")
-                                : command.objectArgument ? std::string("object")
-                                                         : "argument " + probe.Describe()));
+        const std::string name = command.typeName + "." + command.member;
+        fail(probe.IsNone()            ? name + " needs an argument"
+             : command.objectArgument ? name + " does not take an object"
+                                      : name + " does not take " + probe.Describe());
       }
       continue;
     }

@@ -205,9 +205,9 @@ TEST_F(ScenarioRunnerTest, NamesAreCheckedBeforeAnythingRuns) {
       {"expect RunnerTestSentry.label > a", "texts compare with == or != only"},
       {"expect RunnerTestSentry.speed == fast", "\"fast\" is not a number"},
       {"call RunnerTestSentry.Fly", "RunnerTestSentry has no operation Fly"},
-      {"call RunnerTestSentry.Announce 3", "RunnerTestSentry.Announce takes no argument 3"},
-      {"call RunnerTestSentry.Arm", "RunnerTestSentry.Arm takes no call without an argument"},
-      {"call RunnerTestSentry.Arm @Guard", "RunnerTestSentry.Arm takes no object"},
+      {"call RunnerTestSentry.Announce 3", "RunnerTestSentry.Announce does not take 3"},
+      {"call RunnerTestSentry.Arm", "RunnerTestSentry.Arm needs an argument"},
+      {"call RunnerTestSentry.Arm @Guard", "RunnerTestSentry.Arm does not take an object"},
       {"call Guard:Nothing.Go", "no type is registered as Nothing"},
       {"expect Guard:RunnerTestSentry.level == 1", "RunnerTestSentry.level is static: it belongs to no object"},
   };
