@@ -1,4 +1,5 @@
 #include "engine/app/App.h"
+#include "engine/app/AppInfo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -186,6 +187,8 @@ int Program::Run() {
       fellBack_ = !headless_;
       headless_ = true;
     }
+    AppInfo info{headless_, script_ != nullptr, settings_.frameSeconds};
+    runtime.SetService<AppInfo>(&info);
     AppHooks::RunStart(runtime);
     const SceneRequest first = settings_.scene.value_or(SceneRequest::ByIndex(0));
     if (!InstallSceneFiles(runtime)) {
@@ -201,6 +204,7 @@ int Program::Run() {
     runtime.RunQuitHooks();
     AppHooks::RunQuit(runtime);
     store_.Save();
+    if (backend_) backend_->Stop(runtime);
   }
   return exitCode;
 }

@@ -35,6 +35,9 @@ public:
   // logged why and installed nothing); the program then runs headless without it. The backend
   // is destroyed after the runtime, so scenes and assets go while its devices still exist.
   virtual bool Start(Runtime& runtime) = 0;
+  // After the last frame and the quit hooks, before the runtime goes: removes what the backend
+  // installed into the runtime that must not outlive it.
+  virtual void Stop(Runtime& runtime) { (void)runtime; }
   // Before every frame: moves the platform's events into the input state. False when the user
   // closed the window, which ends the program like a quit with code 0.
   virtual bool PumpEvents() = 0;

@@ -37,8 +37,10 @@ CameraView Camera::GetView() const {
   const Transform& transform = GetTransform();
   const Vec3 position = transform.GetPosition();
   CameraView view;
-  // Cameras look along their +Z; the view matrix looks down -Z, as GL expects.
-  view.view = glm::lookAt(position, position + transform.Forward(), transform.Up());
+  // Cameras look along their +Z with +X to the right of the screen. GL's view space looks down
+  // -Z with +X right, so the engine's left-handed axes take a mirror in x on the way there.
+  view.view = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f)) *
+              glm::lookAt(position, position + transform.Forward(), transform.Up());
   view.fieldOfViewDegrees = fieldOfView;
   view.nearClip = nearClip;
   view.farClip = farClip;

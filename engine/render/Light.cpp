@@ -33,7 +33,7 @@ namespace {
 const auto kLightType = EnumRegistration<LightType>(
     "LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
 const auto kRegistration = Registration<Light>("Light")
-                               .Field("type", &Light::type)
+                               .Field("lightType", &Light::type)  // "type" names the component in scene files
                                .Field("color", &Light::color)
                                .Field("intensity", &Light::intensity)
                                .Field("range", &Light::range)

@@ -560,8 +560,11 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
   BindTexture(GL_TEXTURE_2D, shadowTexture_);
   boundMaterial_ = nullptr;
   boundMirrored_ = -1;
+  // A view that mirrors (the engine's cameras do: +X is screen right while looking along +Z)
+  // turns every front face around, as a mirrored item does.
+  const bool viewMirrored = glm::determinant(glm::mat3(view.view)) < 0.0f;
   for (const hr::DrawBatch& batch : batches) {
-    ApplyMaterial(*batch.material, batch.mirrored);
+    ApplyMaterial(*batch.material, batch.mirrored != viewMirrored);
     if (ProgramFor(batch.material->GetState().shaderFeatures) == nullptr) continue;
     DrawBatch(batch);
   }

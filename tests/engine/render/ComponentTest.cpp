@@ -144,6 +144,10 @@ TEST_F(ComponentTest, ScreenPointsAndRaysMeetAtTheViewCentre) {
   EXPECT_NEAR(screen.z, 10, 1e-3f);
   const Vec3 above = camera_->WorldToScreenPoint({0, 2, 0});
   EXPECT_LT(above.y, 360) << "pixels count down from the top";
+  const Vec3 right = camera_->WorldToScreenPoint({1, 1, 0});
+  EXPECT_GT(right.x, 640) << "looking along +Z, world +X is on the right of the screen";
+  const Ray rightRay = camera_->ScreenPointToRay({1000, 360});
+  EXPECT_GT(rightRay.direction.x, 0.0f);
   const Ray ray = camera_->ScreenPointToRay({640, 360});
   EXPECT_NEAR(glm::dot(ray.direction, Vec3(0, 0, 1)), 1.0f, 1e-4f);
   EXPECT_NEAR(ray.origin.z, -10 + camera_->nearClip, 1e-3f);

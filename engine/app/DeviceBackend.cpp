@@ -1,0 +1,141 @@
+// The program's devices: the SDL window with its OpenGL renderer (or their headless twins), the
+// input state fed from the window's events, and the audio output. The one place that joins
+// engine/render, engine/input and engine/audio for the program.
+#include <chrono>
+#include <memory>
+
+#include "engine/app/AppBackend.h"
+#include "engine/app/ScenarioHooks.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputState.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace hr {
+namespace {
+
+class DeviceBackend final : public AppBackend {
+public:
+  explicit DeviceBackend(const AppBackendSettings& settings) : settings_(settings) {}
+
+  ~DeviceBackend() override {
+    // The renderer needs its window's context while it goes.
+    renderSystem_.reset();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  bool Start(Runtime& runtime) override {
+    WindowDesc desc;
+    desc.title = settings_.title;
+    desc.width = settings_.width;
+    desc.height = settings_.height;
+    std::string error;
+    if (settings_.headless) {
+      window_ = CreateNullWindow(desc);
+    } else {
+      window_ = OpenWindow(desc, error);
+      if (!window_) {
+        Log::Error(error);
+        return false;
+      }
+    }
+    renderer_ = CreateRenderer(*window_, error);
+    if (!renderer_) {
+      Log::Error("the renderer could not start: " + error);
+      window_.reset();
+      return false;
+    }
+    renderSystem_ = std::make_unique<RenderSystem>(runtime, *renderer_);
+
+    runtime.SetService<InputState>(&input_);
+    window_->SetNativeEventHook([this](const void* event) { sdlInput_.HandleEvent(event, input_); });
+
+    AudioSystemOptions audioOptions;
+    audioOptions.output = settings_.headless ? AudioOutput::Headless : AudioOutput::Device;
+    audio_ = std::make_unique<AudioSystem>(audioOptions);
+    audio_->AttachTo(runtime);
+
+    InstallScenarioHooks();
+    runtime_ = &runtime;
+    return true;
+  }
+
+  void Stop(Runtime&) override {
+    // Before the runtime goes: the render system unhooks itself from it.
+    renderSystem_.reset();
+    runtime_ = nullptr;
+  }
+
+  bool PumpEvents() override {
+    input_.BeginFrame();
+    const WindowEvents events = window_->PumpEvents();
+    const WindowSize size = window_->GetDrawableSize();
+    sdlInput_.SetWindowSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+    sdlInput_.ApplyPointerSettings(input_);
+    return !events.quitRequested;
+  }
+
+  void EndFrame() override {
+    // The back buffer is undefined once presented, so a screenshot is read before that.
+    if (settings_.screenshotsWanted) haveFrame_ = renderer_->CaptureFrame(lastFrame_);
+    window_->Present();
+  }
+
+  bool Screenshot(const std::string& file, std::string& error) override {
+    if (renderer_->IsHeadless()) {
+      error = "not available: the headless renderer draws no pixels (run with a window or "
+              "SDL_VIDEODRIVER=offscreen)";
+      return false;
+    }
+    if (!haveFrame_) {
+      error = "no frame has been drawn yet";
+      return false;
+    }
+    if (!lastFrame_.SavePng(file)) {
+      error = "cannot write " + file;
+      return false;
+    }
+    return true;
+  }
+
+private:
+  void InstallScenarioHooks() {
+    ScenarioHooks& hooks = ScenarioHooks::Installed();
+    hooks.key = [this](Runtime&, std::string_view key, InputAction action) {
+      bool known = false;
+      switch (action) {
+        case InputAction::Down: known = input_.PressKey(key); break;
+        case InputAction::Up: known = input_.ReleaseKey(key); break;
+        case InputAction::Tap: known = input_.TapKey(key); break;
+      }
+      return known ? ScenarioResult::Ok()
+                   : ScenarioResult::Fail("no key or pointer button is called \"" +
+                                          std::string(key) + "\"");
+    };
+  }
+
+  AppBackendSettings settings_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<RenderSystem> renderSystem_;
+  InputState input_;
+  SdlInput sdlInput_;
+  std::unique_ptr<AudioSystem> audio_;
+  Runtime* runtime_ = nullptr;
+  Image lastFrame_;
+  bool haveFrame_ = false;
+};
+
+const AppBackendRegistration kDevices("sdl-gl", [](const AppBackendSettings& settings) {
+  return std::make_unique<DeviceBackend>(settings);
+});
+
+}  // namespace
+}  // namespace hr
