@@ -9,7 +9,11 @@ cmake --build --preset release
 game=build/release/apps/highrise/highrise
 
 if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display found: running the headless demo (highrise --headless --autoplay)."
-  exec "$game" --headless --autoplay
+  if "$game" --help | grep -q -- '--autoplay'; then
+    echo "No display found: running the headless demo (highrise --headless --autoplay)."
+    exec "$game" --headless --autoplay
+  fi
+  echo "No display found: running the headless demo (the showcase scene for ten seconds)."
+  exec "$game" --headless --scene showcase --frames 600
 fi
 exec "$game" "$@"
