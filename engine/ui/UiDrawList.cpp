@@ -1,0 +1,41 @@
+#include "engine/ui/UiDrawList.h"
+
+namespace hr {
+
+void UiDrawList::Clear() {
+  quads_.clear();
+  clips_.clear();
+}
+
+std::int32_t UiDrawList::AddClip(const UiRect& clip) {
+  clips_.push_back(clip);
+  return static_cast<std::int32_t>(clips_.size() - 1);
+}
+
+void UiDrawList::AddRect(const UiRect& rect, const UiRect& uv, const Color& color,
+                         const Texture* texture, std::int32_t clip) {
+  if (rect.IsEmpty() || color.a <= 0.0f) return;
+  const Vec2 min = rect.GetMin();
+  const Vec2 max = rect.GetMax();
+  const Vec2 uvMin = uv.GetMin();
+  const Vec2 uvMax = uv.GetMax();
+  quads_.push_back(UiQuad{{min, {max.x, min.y}, max, {min.x, max.y}},
+                          {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}},
+                          color,
+                          texture,
+                          clip});
+}
+
+void UiDrawList::AddQuad(const std::array<Vec2, 4>& positions, const std::array<Vec2, 4>& uvs,
+                         const Color& color, const Texture* texture, std::int32_t clip) {
+  if (color.a <= 0.0f) return;
+  quads_.push_back(UiQuad{positions, uvs, color, texture, clip});
+}
+
+void UiDrawList::AddTriangle(const std::array<Vec2, 3>& positions, const std::array<Vec2, 3>& uvs,
+                             const Color& color, const Texture* texture, std::int32_t clip) {
+  AddQuad({positions[0], positions[1], positions[2], positions[2]},
+          {uvs[0], uvs[1], uvs[2], uvs[2]}, color, texture, clip);
+}
+
+}  // namespace hr

@@ -1,0 +1,198 @@
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Str.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Selectable.h"
+
+namespace hr {
+
+// The hooks reach the system through this token, so that they go quiet once it is gone.
+struct UiSystem::HookToken {
+  UiSystem* system;
+};
+
+UiSystem::UiSystem(Runtime& runtime)
+    : runtime_(runtime), token_(std::make_shared<HookToken>(HookToken{this})) {
+  if (runtime.GetService<UiSystem>()) {
+    Log::Warn("a second UI was made for one runtime; the newer one takes over");
+  }
+  runtime.SetService<UiSystem>(this);
+  Gui::installed_ = this;
+  const std::weak_ptr<HookToken> weak = token_;
+  auto hook = [weak](void (UiSystem::*step)()) {
+    return [weak, step] {
+      if (const auto token = weak.lock()) (token->system->*step)();
+    };
+  };
+  runtime.AddFrameHook(FramePhase::BeginFrame, hook(&UiSystem::BeginFrame));
+  runtime.AddFrameHook(FramePhase::AfterLateUpdate, hook(&UiSystem::OpenGui));
+  runtime.AddFrameHook(FramePhase::AfterGui, hook(&UiSystem::CloseGui));
+  SetScreenSize(screenSize_);
+}
+
+UiSystem::~UiSystem() {
+  if (runtime_.GetService<UiSystem>() == this) runtime_.SetService<UiSystem>(nullptr);
+  if (Gui::installed_ == this) Gui::installed_ = nullptr;
+  if (Gui::current_ == this) Gui::current_ = nullptr;
+}
+
+void UiSystem::SetScreenSize(const Vec2& pixels) {
+  if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y) || pixels.x < 1.0f || pixels.y < 1.0f) {
+    Log::WarnOnce("ui-screen", Str("screen size ", pixels.x, " x ", pixels.y, " refused"));
+    return;
+  }
+  screenSize_ = pixels;
+  // 10 pixels at 720 p: a finger's wobble is not a drag on any screen.
+  pointers_.SetDragThreshold(10.0f * pixels.y / 720.0f);
+  eventsSinceLayout_ = true;
+}
+
+void UiSystem::UpdateLayout() {
+  const double now = runtime_.GetTime().unscaledTime;
+  const float delta = lastLayoutSeconds_ < 0.0 ? 0.0f : static_cast<float>(now - lastLayoutSeconds_);
+  lastLayoutSeconds_ = now;
+  lastLayoutFrame_ = runtime_.GetTime().frameCount;
+  eventsSinceLayout_ = false;
+  layout_.Update(runtime_, screenSize_, delta, pointers_);
+}
+
+void UiSystem::LayoutIfStale() {
+  if (eventsSinceLayout_ || lastLayoutFrame_ != runtime_.GetTime().frameCount) UpdateLayout();
+}
+
+void UiSystem::PointerDown(int pointerId, const Vec2& position) {
+  LayoutIfStale();
+  pointers_.Down(pointerId, position);
+  eventsSinceLayout_ = true;
+}
+
+void UiSystem::PointerMove(int pointerId, const Vec2& position) {
+  LayoutIfStale();
+  pointers_.Move(pointerId, position);
+  eventsSinceLayout_ = true;
+}
+
+void UiSystem::PointerUp(int pointerId, const Vec2& position) {
+  LayoutIfStale();
+  pointers_.Up(pointerId, position);
+  eventsSinceLayout_ = true;
+}
+
+void UiSystem::PointerCancel(int pointerId) {
+  pointers_.Cancel(pointerId);
+  eventsSinceLayout_ = true;
+}
+
+void UiSystem::BeginFrame() {
+  // The mouse stays over whatever moved under it.
+  if (pointers_.HasMouse()) {
+    LayoutIfStale();
+    pointers_.RefreshHover();
+  }
+}
+
+void UiSystem::BuildDrawList() {
+  UpdateLayout();
+  drawList_.Clear();
+  for (const UiRect& clip : layout_.GetClips()) drawList_.AddClip(clip);
+  for (const UiNode& node : layout_.GetNodes()) {
+    if (!node.graphic) continue;
+    node.graphic->Populate(GraphicContext{node.rect, node.pixelScale, node.clip}, drawList_);
+  }
+}
+
+void UiSystem::OpenGui() {
+  BuildDrawList();
+  guiList_.Clear();
+  Gui::color = Color::White();
+  Gui::current_ = this;
+}
+
+void UiSystem::CloseGui() {
+  if (Gui::current_ == this) Gui::current_ = nullptr;
+}
+
+namespace {
+
+// The highest inactive object from `object` up: the one whose switch hides it.
+const GameObject* HiddenBy(const GameObject& object) {
+  const GameObject* culprit = nullptr;
+  for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
+    if (!t->GetGameObject().IsActiveSelf()) culprit = &t->GetGameObject();
+  }
+  return culprit;
+}
+
+}  // namespace
+
+bool UiSystem::ClickObject(std::string_view path, std::string& whyNot) {
+  GameObject* object = runtime_.FindPath(path);
+  const std::string name(path);
+  if (!object) {
+    whyNot = "no object " + name;
+    return false;
+  }
+  if (!object->IsActiveInHierarchy()) {
+    const GameObject* culprit = HiddenBy(*object);
+    whyNot = name + " is hidden" +
+             (culprit && culprit != object ? " (" + culprit->GetPath() + " is inactive)" : "");
+    return false;
+  }
+  const PointerHandler* handler = FindPointerHandler(*object);
+  if (!handler) {
+    whyNot = name + " has no clickable component";
+    return false;
+  }
+  if (!handler->IsClickable()) {
+    whyNot = name + " does not take clicks";
+    return false;
+  }
+  if (const auto* selectable = object->GetComponent<Selectable>(); selectable && !selectable->IsInteractable()) {
+    whyNot = name + " is not interactable";
+    return false;
+  }
+  UpdateLayout();
+  const UiNode* node = layout_.FindNode(*object);
+  if (!node) {
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &object->GetTransform(); t && !canvas; t = t->GetParent()) {
+      canvas = t->GetGameObject().GetComponent<Canvas>();
+    }
+    whyNot = canvas ? name + " is on a switched-off canvas (" + canvas->GetGameObject().GetPath() + ")"
+                    : name + " is under no canvas";
+    return false;
+  }
+  const Vec2 centre = node->rect.GetCenter();
+  if (node->rect.IsEmpty()) {
+    whyNot = name + " has no area on the screen";
+    return false;
+  }
+  if (!UiRect{0.0f, 0.0f, screenSize_.x, screenSize_.y}.Contains(centre)) {
+    whyNot = Str(name, " is off the screen (its centre is at ", centre.x, ", ", centre.y, ")");
+    return false;
+  }
+  if (node->clip >= 0 && !layout_.GetClips()[static_cast<std::size_t>(node->clip)].Contains(centre)) {
+    whyNot = name + " is clipped away by a mask";
+    return false;
+  }
+  GameObject* hit = nullptr;
+  GameObject* receiver = pointers_.FindHandlerAt(centre, &hit);
+  if (receiver != object) {
+    whyNot = hit ? name + " is covered by " + hit->GetPath()
+                 : name + " has nothing that takes the pointer (no raycast target)";
+    return false;
+  }
+  pointers_.Down(kScriptedPointerId, centre);
+  pointers_.Up(kScriptedPointerId, centre);
+  eventsSinceLayout_ = true;
+  return true;
+}
+
+}  // namespace hr
