@@ -1,5 +1,7 @@
 # The UI's own tests (the text engine's have their own executable).
 set(HR_UI_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ControlsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PointerTest.cpp
 )
