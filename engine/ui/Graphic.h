@@ -10,6 +10,7 @@
 
 namespace hr {
 
+class GlyphPages;
 class UiDrawList;
 
 // Where and how a graphic draws this frame.
@@ -17,6 +18,7 @@ struct GraphicContext {
   UiRect rect;              // its rectangle on the screen, in pixels
   Vec2 pixelScale{1.0f};    // screen pixels per canvas unit (canvas scale times parents' scale)
   std::int32_t clip = -1;   // clip index in the draw list, -1: none
+  GlyphPages* glyphs = nullptr;  // where texts bake their glyphs; null: texts draw nothing
 };
 
 // One graphic per object is drawn and hit (the first enabled one). A disabled graphic is neither.

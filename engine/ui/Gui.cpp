@@ -26,13 +26,13 @@ float Gui::GetScreenHeight() {
 void Gui::DrawTexture(const UiRect& rect, const Texture* texture, const Color& tint) {
   UiSystem* ui = Current(current_);
   if (!ui || !texture) return;
-  ui->GetGuiDrawList().AddRect(rect, UiRect{0.0f, 0.0f, 1.0f, 1.0f}, tint, texture, -1);
+  ui->DrawGui(rect, texture, tint);
 }
 
 void Gui::DrawRect(const UiRect& rect, const Color& tint) {
   UiSystem* ui = Current(current_);
   if (!ui) return;
-  ui->GetGuiDrawList().AddRect(rect, UiRect{0.0f, 0.0f, 1.0f, 1.0f}, tint, nullptr, -1);
+  ui->DrawGui(rect, nullptr, tint);
 }
 
 }  // namespace hr

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace hr {
@@ -21,7 +21,7 @@ Color Lerp(const Color& from, const Color& to, float t) {
 
 void ClearLook(Graphic& graphic) {
   graphic.SetTint(Color::White());
-  if (auto* image = dynamic_cast<Image*>(&graphic)) image->SetOverrideSprite(nullptr);
+  if (auto* image = dynamic_cast<UiImage*>(&graphic)) image->SetOverrideSprite(nullptr);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void Selectable::UpdateVisuals(float unscaledDeltaSeconds, const PointerEvents& 
   }
   if (!graphic) return;
   graphic->SetTint(transition == Transition::ColorTint ? tint_ : Color::White());
-  if (auto* image = dynamic_cast<Image*>(graphic)) {
+  if (auto* image = dynamic_cast<UiImage*>(graphic)) {
     static const std::shared_ptr<Sprite> kNone;
     const std::shared_ptr<Sprite>* swap = &kNone;
     if (transition == Transition::SpriteSwap) {

@@ -3,6 +3,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
@@ -12,6 +14,15 @@ namespace hr {
 
 class Texture;
 
+// Content paths of sprites:
+//   "ui/play.png"          the whole image, named "play";
+//   "ui/buttons.png#start" the entry "start" of the sheet described by "ui/buttons.sprites.json";
+//   "builtin:panel"        a white rounded rectangle (16 px corners, sliced) for panels, and
+//   "builtin:circle"       a white disc (round buttons, stick knobs); tint them with the colour.
+// A sheet description lists the sprites of one image, rectangles in pixels from its top-left:
+//   { "sprites": [ { "name": "start", "rect": [0, 0, 256, 128], "border": [16, 16, 16, 16] } ] }
+// and a description without "sprites" gives the whole image a border: { "border": [24, 24, 24, 24] }.
+// A missing image or entry is reported once with its path and drawn as a magenta placeholder.
 class Sprite final : public Asset {
 public:
   std::string name;                  // the file's name without extension, or the sheet's entry
@@ -26,6 +37,10 @@ public:
   // The part of the texture in 0..1 texture coordinates.
   UiRect GetUv() const;
   bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+
+  // Every sprite of the images in `folder` (not its subfolders): files by name, each sheet's
+  // entries in its order. They are the same objects that loads by path give.
+  static std::vector<std::shared_ptr<Sprite>> LoadFolder(Assets& assets, std::string_view folder);
 };
 
 }  // namespace hr

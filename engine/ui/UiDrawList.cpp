@@ -1,5 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include "engine/render/Batch2D.h"
+
 namespace hr {
 
 void UiDrawList::Clear() {
@@ -36,6 +38,23 @@ void UiDrawList::AddTriangle(const std::array<Vec2, 3>& positions, const std::ar
                              const Color& color, const Texture* texture, std::int32_t clip) {
   AddQuad({positions[0], positions[1], positions[2], positions[2]},
           {uvs[0], uvs[1], uvs[2], uvs[2]}, color, texture, clip);
+}
+
+void UiDrawList::WriteTo(Batch2D& batch) const {
+  std::int32_t clip = -1;
+  for (const UiQuad& quad : quads_) {
+    if (quad.clip != clip) {
+      if (clip >= 0) batch.PopClip();
+      clip = quad.clip;
+      if (clip >= 0) {
+        const UiRect& rect = clips_[static_cast<std::size_t>(clip)];
+        batch.PushClip(Rect2D{rect.x, rect.y, rect.width, rect.height});
+      }
+    }
+    batch.DrawQuad(quad.positions, quad.uvs, {quad.color.r, quad.color.g, quad.color.b, quad.color.a},
+                   quad.texture);
+  }
+  if (clip >= 0) batch.PopClip();
 }
 
 }  // namespace hr

@@ -12,6 +12,7 @@
 
 namespace hr {
 
+class Batch2D;
 class Texture;
 
 // Four corners in screen pixels, clockwise from the top-left (a triangle repeats its last corner).
@@ -38,6 +39,9 @@ public:
   // A triangle, as a quad whose last corner repeats the third.
   void AddTriangle(const std::array<Vec2, 3>& positions, const std::array<Vec2, 3>& uvs,
                    const Color& color, const Texture* texture, std::int32_t clip);
+
+  // Appends every quad to the renderer's 2D layer, each under its clip rectangle.
+  void WriteTo(Batch2D& batch) const;
 
   std::span<const UiQuad> GetQuads() const { return quads_; }
   std::span<const UiRect> GetClips() const { return clips_; }

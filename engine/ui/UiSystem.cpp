@@ -6,6 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/input/InputState.h"
+#include "engine/render/Batch2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
@@ -35,6 +38,7 @@ UiSystem::UiSystem(Runtime& runtime)
   runtime.AddFrameHook(FramePhase::AfterLateUpdate, hook(&UiSystem::OpenGui));
   runtime.AddFrameHook(FramePhase::AfterGui, hook(&UiSystem::CloseGui));
   SetScreenSize(screenSize_);
+  FollowScreen();
 }
 
 UiSystem::~UiSystem() {
@@ -90,7 +94,17 @@ void UiSystem::PointerCancel(int pointerId) {
   eventsSinceLayout_ = true;
 }
 
+void UiSystem::FollowScreen() {
+  const RenderSystem* render = runtime_.GetService<RenderSystem>();
+  if (!render) return;
+  const glm::ivec2 size = render->GetScreenSize();
+  const Vec2 pixels(static_cast<float>(size.x), static_cast<float>(size.y));
+  if (size.x > 0 && size.y > 0 && pixels != screenSize_) SetScreenSize(pixels);
+}
+
 void UiSystem::BeginFrame() {
+  FollowScreen();
+  if (const InputState* input = runtime_.GetService<InputState>()) Feed(*input);
   // The mouse stays over whatever moved under it.
   if (pointers_.HasMouse()) {
     LayoutIfStale();
@@ -98,18 +112,57 @@ void UiSystem::BeginFrame() {
   }
 }
 
-void UiSystem::BuildDrawList() {
-  UpdateLayout();
+void UiSystem::Feed(const InputState& input) {
+  for (int i = 0; i < input.GetTouchCount(); ++i) {
+    const Touch& touch = input.GetTouch(i);
+    switch (touch.phase) {
+      case TouchPhase::Began: PointerDown(touch.fingerId, touch.position); break;
+      case TouchPhase::Moved: PointerMove(touch.fingerId, touch.position); break;
+      case TouchPhase::Ended: PointerUp(touch.fingerId, touch.position); break;
+      case TouchPhase::Cancelled: PointerCancel(touch.fingerId); break;
+      case TouchPhase::Stationary: break;
+    }
+  }
+  // A captured mouse turns the camera; it points at nothing.
+  if (input.IsRelativeMouse()) {
+    if (pointers_.HasMouse()) PointerCancel(kMousePointerId);
+    return;
+  }
+  const Vec2 position = input.GetPointerPosition();
+  const bool pressed = input.GetMouseButtonDown(0);
+  const bool released = input.GetMouseButtonUp(0);
+  // Before the first report the position is only the corner it starts at.
+  if (!mouseSeen_ && position == Vec2(0.0f) && !pressed && !released) return;
+  mouseSeen_ = true;
+  if (!pointers_.HasMouse() || position != lastMouse_) PointerMove(kMousePointerId, position);
+  lastMouse_ = position;
+  if (pressed) PointerDown(kMousePointerId, position);
+  if (released) PointerUp(kMousePointerId, position);
+}
+
+void UiSystem::Populate() {
   drawList_.Clear();
   for (const UiRect& clip : layout_.GetClips()) drawList_.AddClip(clip);
   for (const UiNode& node : layout_.GetNodes()) {
     if (!node.graphic) continue;
-    node.graphic->Populate(GraphicContext{node.rect, node.pixelScale, node.clip}, drawList_);
+    node.graphic->Populate(GraphicContext{node.rect, node.pixelScale, node.clip, &glyphs_}, drawList_);
   }
+}
+
+void UiSystem::BuildDrawList() {
+  UpdateLayout();
+  const std::uint64_t generation = glyphs_.GetAtlas().GetGeneration();
+  Populate();
+  // A page that grew while later texts were baked moved the UVs of the earlier ones.
+  if (glyphs_.GetAtlas().GetGeneration() != generation) Populate();
+  glyphs_.Upload();
 }
 
 void UiSystem::OpenGui() {
   BuildDrawList();
+  RenderSystem* render = runtime_.GetService<RenderSystem>();
+  overlay_ = render ? &render->GetOverlay() : nullptr;
+  if (overlay_) drawList_.WriteTo(*overlay_);
   guiList_.Clear();
   Gui::color = Color::White();
   Gui::current_ = this;
@@ -117,6 +170,16 @@ void UiSystem::OpenGui() {
 
 void UiSystem::CloseGui() {
   if (Gui::current_ == this) Gui::current_ = nullptr;
+  overlay_ = nullptr;
+}
+
+void UiSystem::DrawGui(const UiRect& rect, const Texture* texture, const Color& tint) {
+  constexpr UiRect kWhole{0.0f, 0.0f, 1.0f, 1.0f};
+  guiList_.AddRect(rect, kWhole, tint, texture, -1);
+  if (overlay_ && !rect.IsEmpty() && tint.a > 0.0f) {
+    overlay_->DrawRect(Rect2D{rect.x, rect.y, rect.width, rect.height}, {tint.r, tint.g, tint.b, tint.a},
+                       texture);
+  }
 }
 
 namespace {

@@ -8,20 +8,27 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "engine/ui/GlyphPages.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
 
 namespace hr {
 
+class Batch2D;
 class GameObject;
+class InputState;
 class Runtime;
+class Texture;
 
 // Made once by the program after the runtime (tests make their own); it installs itself as the
 // runtime's UiSystem service and hooks into the frame:
-//   BeginFrame       pointer input of the frame (when any): a fresh layout, then the events;
-//   AfterLateUpdate  layout, the canvases' quads, then the GUI step opens (see Gui);
-//   AfterGui         the GUI step closes; the draw list is complete for the renderer.
+//   BeginFrame       the screen size (from the RenderSystem service, when there is one) and
+//                    the pointer input of the frame (from the InputState service): a fresh
+//                    layout, then the events;
+//   AfterLateUpdate  layout and the canvases' quads, appended to the RenderSystem's 2D layer;
+//                    then the GUI step opens (see Gui), whose quads go there as they are drawn;
+//   AfterGui         the GUI step closes.
 // It must not outlive the runtime; the runtime may outlive it (its hooks then do nothing).
 class UiSystem {
 public:
@@ -33,7 +40,8 @@ public:
   Runtime& GetRuntime() const { return runtime_; }
 
   // [SECTION] Screen
-  // The drawable size in pixels (1280 x 720 until told otherwise).
+  // The drawable size in pixels: the renderer's when there is one, else what was set here
+  // (1280 x 720 until then).
   void SetScreenSize(const Vec2& pixels);
   const Vec2& GetScreenSize() const { return screenSize_; }
 
@@ -49,6 +57,9 @@ public:
   void PointerUp(int pointerId, const Vec2& position);
   void PointerCancel(int pointerId);
   const PointerEvents& GetPointers() const { return pointers_; }
+  // Whether the UI takes a pointer at this point (a shown raycast target is there): game code
+  // that reads raw touches (camera look) skips those.
+  bool IsOverUi(const Vec2& screenPoint) const { return layout_.HitTest(screenPoint) != nullptr; }
 
   // Clicks an object as a finger would, at the centre of its rectangle. False, with the reason
   // in `whyNot`, when the object is missing, hidden, under no shown canvas, not clickable, not
@@ -60,15 +71,22 @@ public:
   const UiDrawList& GetDrawList() const { return drawList_; }
   // The GUI step's quads of this frame (complete after AfterGui); drawn over the canvases.
   const UiDrawList& GetGuiDrawList() const { return guiList_; }
-  UiDrawList& GetGuiDrawList() { return guiList_; }
   // Lays out and builds the canvases' quads now (the AfterLateUpdate hook does this).
   void BuildDrawList();
+  // Glyphs of every text, and their textures.
+  GlyphPages& GetGlyphs() { return glyphs_; }
+
+  // A GUI-step quad (see Gui); also appended to the renderer's 2D layer when there is one.
+  void DrawGui(const UiRect& rect, const Texture* texture, const Color& tint);
 
 private:
   struct HookToken;
 
   void BeginFrame();
+  void FollowScreen();
+  void Feed(const InputState& input);
   void LayoutIfStale();
+  void Populate();
   void OpenGui();
   void CloseGui();
 
@@ -77,11 +95,15 @@ private:
   Vec2 screenSize_{1280.0f, 720.0f};
   UiLayout layout_;
   PointerEvents pointers_{layout_};
+  GlyphPages glyphs_;
   UiDrawList drawList_;
   UiDrawList guiList_;
+  Batch2D* overlay_ = nullptr;        // the renderer's 2D layer during the GUI step
   double lastLayoutSeconds_ = -1.0;   // unscaled time of the last pass
   std::uint64_t lastLayoutFrame_ = ~0ull;
   bool eventsSinceLayout_ = false;    // handlers may have changed the UI since the last pass
+  bool mouseSeen_ = false;            // the input has reported a mouse
+  Vec2 lastMouse_{0.0f};
 };
 
 }  // namespace hr

@@ -157,7 +157,7 @@ protected:
     ControlsTest::SetUp();
     // Slider 400 x 40 at (100, 100): a fill area and a handle area that span it.
     GameObject* object = MakeBox("Volume", canvas, 100, 100, 400, 40);
-    object->AddComponent<Image>();
+    object->AddComponent<UiImage>();
     slider = object->AddComponent<Slider>();
     slider->colors.fadeDuration = 0.0f;
     GameObject* fillArea = MakeBox("Fill Area", object, 0, 0, 400, 40);
@@ -269,7 +269,7 @@ std::shared_ptr<Sprite> NamedSprite(const std::string& name) {
 
 TEST_F(ControlsTest, SpriteSwapShowsEachStatesSpriteAndTheGamesReplacements) {
   Button* button = MakeButton("Start", canvas, 100, 100);
-  auto* image = button->GetGameObject().GetComponent<Image>();
+  auto* image = button->GetGameObject().GetComponent<UiImage>();
   image->sprite = NamedSprite("start");
   button->transition = Transition::SpriteSwap;
   button->spriteState.pressedSprite = NamedSprite("start_pressed");
@@ -295,9 +295,9 @@ TEST_F(ControlsTest, SpriteSwapShowsEachStatesSpriteAndTheGamesReplacements) {
 
 TEST_F(ControlsTest, AToggleFlipsOnClickAndShowsItsMark) {
   GameObject* object = MakeBox("Sound", canvas, 100, 100, 60, 60);
-  object->AddComponent<Image>();
+  object->AddComponent<UiImage>();
   auto* toggle = object->AddComponent<Toggle>();
-  Image* mark = MakeImage("Checkmark", object, 10, 10, 40, 40);
+  UiImage* mark = MakeImage("Checkmark", object, 10, 10, 40, 40);
   toggle->graphic = mark;
   bool heard = true;
   toggle->AddListener([&heard](bool on) { heard = on; });

@@ -56,14 +56,14 @@ class DrawingTest : public UiTestScene {
 protected:
   void SetUp() override {
     UiTestScene::SetUp();
-    image = scene->CreateObject("Image")->AddComponent<Image>();
+    image = scene->CreateObject("Image")->AddComponent<UiImage>();
   }
-  UiDrawList& Populate(Image& image, const UiRect& rect, Vec2 pixelScale = Vec2(1.0f)) {
+  UiDrawList& Populate(UiImage& image, const UiRect& rect, Vec2 pixelScale = Vec2(1.0f)) {
     list.Clear();
     image.Populate(GraphicContext{rect, pixelScale, -1}, list);
     return list;
   }
-  Image* image = nullptr;
+  UiImage* image = nullptr;
   UiDrawList list;
 };
 

@@ -56,7 +56,7 @@ TEST_F(PointerTest, TheTopmostShownTargetTakesThePointer) {
   GameObject* high = MakeCanvas("High", 5);  // made first, drawn last
   GameObject* low = MakeCanvas("Low", 0);
   Button* under = MakeButton("Under", low, 100, 100);
-  Image* cover = MakeImage("Cover", low, 100, 100, 200, 80);  // a later sibling is on top
+  UiImage* cover = MakeImage("Cover", low, 100, 100, 200, 80);  // a later sibling is on top
   const Vec2 spot{150, 120};
   ui.UpdateLayout();
   auto hitName = [&] {
@@ -68,7 +68,7 @@ TEST_F(PointerTest, TheTopmostShownTargetTakesThePointer) {
   EXPECT_EQ(hitName(), "Cover");
   cover->raycastTarget = false;
   EXPECT_EQ(hitName(), "Under");
-  Image* top = MakeImage("Top", high, 0, 0, 400, 400);
+  UiImage* top = MakeImage("Top", high, 0, 0, 400, 400);
   EXPECT_EQ(hitName(), "Top");
   high->GetComponent<Canvas>()->SetEnabled(false);
   EXPECT_EQ(hitName(), "Under");

@@ -7,7 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -40,16 +40,16 @@ protected:
     return object;
   }
 
-  Image* MakeImage(const std::string& name, GameObject* parent, float x, float y, float w,
+  UiImage* MakeImage(const std::string& name, GameObject* parent, float x, float y, float w,
                    float h) {
-    return MakeBox(name, parent, x, y, w, h)->AddComponent<Image>();
+    return MakeBox(name, parent, x, y, w, h)->AddComponent<UiImage>();
   }
 
   // A button with an image, tinting at once (no fade) so states read exactly.
   Button* MakeButton(const std::string& name, GameObject* parent, float x, float y, float w = 200,
                      float h = 80) {
     GameObject* object = MakeBox(name, parent, x, y, w, h);
-    object->AddComponent<Image>();
+    object->AddComponent<UiImage>();
     auto* button = object->AddComponent<Button>();
     button->colors.fadeDuration = 0.0f;
     return button;

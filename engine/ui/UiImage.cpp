@@ -1,4 +1,4 @@
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 
 #include <algorithm>
 #include <array>
@@ -37,15 +37,15 @@ Vec2 SquareBoundary(float angle) {
 
 }  // namespace
 
-void Image::SetOverrideSprite(const std::shared_ptr<Sprite>& overrideSprite) {
+void UiImage::SetOverrideSprite(const std::shared_ptr<Sprite>& overrideSprite) {
   if (overrideSprite_ != overrideSprite) overrideSprite_ = overrideSprite;
 }
 
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
   fillAmount = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
 }
 
-void Image::Populate(const GraphicContext& context, UiDrawList& out) {
+void UiImage::Populate(const GraphicContext& context, UiDrawList& out) {
   const Sprite* active = GetActiveSprite();
   const Texture* texture = active ? active->texture.get() : nullptr;
   const UiRect uv = active ? active->GetUv() : kWholeTexture;
@@ -64,7 +64,7 @@ void Image::Populate(const GraphicContext& context, UiDrawList& out) {
   out.AddRect(rect, uv, GetDrawColor(), texture, context.clip);
 }
 
-void Image::PopulateSliced(const GraphicContext& context, const Sprite& active,
+void UiImage::PopulateSliced(const GraphicContext& context, const Sprite& active,
                            UiDrawList& out) const {
   const UiRect& rect = context.rect;
   const UiRect uv = active.GetUv();
@@ -102,7 +102,7 @@ void Image::PopulateSliced(const GraphicContext& context, const Sprite& active,
   }
 }
 
-void Image::PopulateFilled(const GraphicContext& context, const UiRect& rect, const UiRect& uv,
+void UiImage::PopulateFilled(const GraphicContext& context, const UiRect& rect, const UiRect& uv,
                            UiDrawList& out) const {
   const float amount = std::isfinite(fillAmount) ? std::clamp(fillAmount, 0.0f, 1.0f) : 0.0f;
   if (amount <= 0.0f) return;
@@ -138,7 +138,7 @@ void Image::PopulateFilled(const GraphicContext& context, const UiRect& rect, co
   out.AddRect(part, partUv, GetDrawColor(), texture, context.clip);
 }
 
-void Image::PopulateRadial(const GraphicContext& context, const UiRect& rect, const UiRect& uv,
+void UiImage::PopulateRadial(const GraphicContext& context, const UiRect& rect, const UiRect& uv,
                            float amount, UiDrawList& out) const {
   constexpr float kPi = 3.14159265358979f;
   constexpr float kQuarter = kPi * 0.5f;
@@ -188,17 +188,17 @@ const EnumRegistration<FillMethod> kFillMethods("FillMethod",
                                                 {{"Horizontal", FillMethod::Horizontal},
                                                  {"Vertical", FillMethod::Vertical},
                                                  {"Radial360", FillMethod::Radial360}});
-const auto kRegistration = Registration<Image>("Image")
+const auto kRegistration = Registration<UiImage>("Image")
                                .Base<Graphic>()
-                               .Field("sprite", &Image::sprite)
-                               .Field("type", &Image::type)
-                               .Field("fillMethod", &Image::fillMethod)
-                               .Field("fillOrigin", &Image::fillOrigin)
-                               .Field("fillAmount", &Image::fillAmount)
-                               .Field("fillClockwise", &Image::fillClockwise)
-                               .Field("preserveAspect", &Image::preserveAspect)
-                               .Field("fillCenter", &Image::fillCenter)
-                               .Operation("SetFillAmount", &Image::SetFillAmount);
+                               .Field("sprite", &UiImage::sprite)
+                               .Field("type", &UiImage::type)
+                               .Field("fillMethod", &UiImage::fillMethod)
+                               .Field("fillOrigin", &UiImage::fillOrigin)
+                               .Field("fillAmount", &UiImage::fillAmount)
+                               .Field("fillClockwise", &UiImage::fillClockwise)
+                               .Field("preserveAspect", &UiImage::preserveAspect)
+                               .Field("fillCenter", &UiImage::fillCenter)
+                               .Operation("SetFillAmount", &UiImage::SetFillAmount);
 }  // namespace
 
 }  // namespace hr

@@ -1,4 +1,5 @@
-// Image: draws a sprite (or a plain rectangle) whole, 9-sliced, or partly filled.
+// UiImage: draws a sprite (or a plain rectangle) whole, 9-sliced, or partly filled ("Image" in
+// scene files; the name Image is the pixel buffer of engine/render).
 #pragma once
 
 #include <memory>
@@ -18,7 +19,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // Where a fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: the
 // direction of its start from the centre: 0 bottom, 1 right, 2 top, 3 left.
-class Image final : public Graphic {
+class UiImage final : public Graphic {
 public:
   // [SECTION] Set in the scene
   std::shared_ptr<Sprite> sprite;  // null: a plain rectangle in `color`
