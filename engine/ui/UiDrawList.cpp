@@ -21,11 +21,12 @@ void UiDrawList::AddRect(const UiRect& rect, const UiRect& uv, const Color& colo
   const Vec2 max = rect.GetMax();
   const Vec2 uvMin = uv.GetMin();
   const Vec2 uvMax = uv.GetMax();
-  quads_.push_back(UiQuad{{min, {max.x, min.y}, max, {min.x, max.y}},
-                          {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}},
-                          color,
-                          texture,
-                          clip});
+  UiQuad& quad = quads_.emplace_back();
+  quad.positions = {min, Vec2(max.x, min.y), max, Vec2(min.x, max.y)};
+  quad.uvs = {uvMin, Vec2(uvMax.x, uvMin.y), uvMax, Vec2(uvMin.x, uvMax.y)};
+  quad.color = color;
+  quad.texture = texture;
+  quad.clip = clip;
 }
 
 void UiDrawList::AddQuad(const std::array<Vec2, 4>& positions, const std::array<Vec2, 4>& uvs,
