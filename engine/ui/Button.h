@@ -24,6 +24,7 @@ public:
   bool Press();
 
   void OnPointerClick(const PointerEvent& event) override;
+  bool IsClickable() const override { return true; }
 
 private:
   std::vector<std::function<void()>> listeners_;

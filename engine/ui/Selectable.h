@@ -57,6 +57,9 @@ public:
   // The graphic the transition acts on, or null.
   Graphic* GetTargetGraphic() const;
 
+  // A plain selectable only shows states; buttons and toggles take clicks.
+  bool IsClickable() const override { return false; }
+
   // Called by the UI once per frame before the control's rectangle is laid out: follows the
   // pointers to the state and shows it (real seconds, so the look moves while the game is
   // paused).

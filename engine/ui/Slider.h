@@ -48,7 +48,6 @@ public:
   void OnPointerDown(const PointerEvent& event) override;
   void OnDrag(const PointerEvent& event) override;
   bool DragsAtOnce() const override { return true; }
-  bool IsClickable() const override { return false; }
 
   void UpdateVisuals(float unscaledDeltaSeconds, const PointerEvents& pointers) override;
   void OnEnable() override;

@@ -25,6 +25,7 @@ public:
   void RemoveAllListeners() { listeners_.clear(); }
 
   void OnPointerClick(const PointerEvent& event) override;
+  bool IsClickable() const override { return true; }
   void UpdateVisuals(float unscaledDeltaSeconds, const PointerEvents& pointers) override;
 
 private:
