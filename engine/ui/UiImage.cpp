@@ -50,14 +50,14 @@ void UiImage::Populate(const GraphicContext& context, UiDrawList& out) {
   const Texture* texture = active ? active->texture.get() : nullptr;
   const UiRect uv = active ? active->GetUv() : kWholeTexture;
 
-  if (type == ImageType::Sliced && active && active->HasBorder()) {
+  if (imageType == ImageType::Sliced && active && active->HasBorder()) {
     PopulateSliced(context, *active, out);
     return;
   }
-  const UiRect rect = preserveAspect && active && type != ImageType::Sliced
+  const UiRect rect = preserveAspect && active && imageType != ImageType::Sliced
                           ? FitAspect(context.rect, *active)
                           : context.rect;
-  if (type == ImageType::Filled) {
+  if (imageType == ImageType::Filled) {
     PopulateFilled(context, rect, uv, out);
     return;
   }
@@ -191,7 +191,7 @@ const EnumRegistration<FillMethod> kFillMethods("FillMethod",
 const auto kRegistration = Registration<UiImage>("Image")
                                .Base<Graphic>()
                                .Field("sprite", &UiImage::sprite)
-                               .Field("type", &UiImage::type)
+                               .Field("imageType", &UiImage::imageType)
                                .Field("fillMethod", &UiImage::fillMethod)
                                .Field("fillOrigin", &UiImage::fillOrigin)
                                .Field("fillAmount", &UiImage::fillAmount)

@@ -23,7 +23,7 @@ class UiImage final : public Graphic {
 public:
   // [SECTION] Set in the scene
   std::shared_ptr<Sprite> sprite;  // null: a plain rectangle in `color`
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;  // "imageType" in scene files ("type" names the component)
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   float fillAmount = 1.0f;         // 0..1, values outside are clamped

@@ -1,5 +1,9 @@
 #include "engine/ui/UiScripting.h"
 
+#include <memory>
+
+#include "engine/app/AppHooks.h"
+#include "engine/app/ScenarioHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
@@ -23,5 +27,26 @@ std::optional<std::string> TextOf(Runtime& runtime, std::string_view path) {
   if (!label) return std::nullopt;
   return label->text;
 }
+
+namespace {
+
+// The program's UI lives from the start hooks to the quit hooks; scenarios click and read
+// labels through it.
+std::unique_ptr<UiSystem> gProgramUi;
+
+const AppHookRegistration kProgramUi({"ui", 0,
+    [](Runtime& runtime) {
+      gProgramUi = std::make_unique<UiSystem>(runtime);
+      ScenarioHooks& hooks = ScenarioHooks::Installed();
+      hooks.click = [](Runtime& running, std::string_view path) {
+        std::string whyNot;
+        return ClickObject(running, path, whyNot) ? ScenarioResult::Ok()
+                                                  : ScenarioResult::Fail(whyNot);
+      };
+      hooks.text = [](Runtime& running, std::string_view path) { return TextOf(running, path); };
+    },
+    [](Runtime&) { gProgramUi.reset(); }});
+
+}  // namespace
 
 }  // namespace hr

@@ -44,7 +44,7 @@ struct BenchUi {
       GameObject* panel = Box(scene, canvas, float(p % 5) * 250.0f + 15.0f, float(p / 5) * 140.0f + 10.0f, 240, 130);
       auto* back = panel->AddComponent<UiImage>();
       back->sprite = panelSprite;
-      back->type = ImageType::Sliced;
+      back->imageType = ImageType::Sliced;
       back->color = {0.08f, 0.09f, 0.12f, 0.85f};
       Text* title = Box(scene, panel, 10, 5, 220, 30)->AddComponent<Text>();
       title->text = p % 2 ? "关卡 " + std::to_string(p + 1) : "Level " + std::to_string(p + 1);
@@ -54,7 +54,7 @@ struct BenchUi {
         GameObject* button = Box(scene, panel, 10.0f + b * 75.0f, 40, 70, 48);
         auto* face = button->AddComponent<UiImage>();
         face->sprite = panelSprite;
-        face->type = ImageType::Sliced;
+        face->imageType = ImageType::Sliced;
         button->AddComponent<Button>();
         Text* label = Box(scene, button, 0, 0, 70, 48)->AddComponent<Text>();
         label->text = b == 0 ? "开始" : b == 1 ? "Retry" : "Menu";

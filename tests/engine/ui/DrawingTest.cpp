@@ -90,7 +90,7 @@ TEST_F(DrawingTest, ASimpleImageIsOneQuadOverItsSpritesPart) {
 
 TEST_F(DrawingTest, ASlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
   image->sprite = PanelSprite();
-  image->type = ImageType::Sliced;
+  image->imageType = ImageType::Sliced;
   Populate(*image, {0, 0, 300, 100}, Vec2(1.5f));  // 1.5 screen pixels per canvas unit
   ASSERT_EQ(list.GetQuadCount(), 9u);
   const UiQuad& topLeft = list.GetQuads()[0];
@@ -111,7 +111,7 @@ TEST_F(DrawingTest, ASlicedPanelKeepsItsCornersAndStretchesTheMiddle) {
 }
 
 TEST_F(DrawingTest, LinearFillsGrowFromTheirOrigin) {
-  image->type = ImageType::Filled;
+  image->imageType = ImageType::Filled;
   struct Case {
     FillMethod method;
     int origin;
@@ -143,7 +143,7 @@ TEST_F(DrawingTest, LinearFillsGrowFromTheirOrigin) {
 }
 
 TEST_F(DrawingTest, ARadialFillCoversItsShareStartingWhereItsOriginSays) {
-  image->type = ImageType::Filled;
+  image->imageType = ImageType::Filled;
   image->fillMethod = FillMethod::Radial360;
   const UiRect rect{0, 0, 200, 100};
   for (int origin = 0; origin < 4; ++origin) {

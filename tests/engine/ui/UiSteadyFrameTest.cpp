@@ -57,7 +57,7 @@ TEST_F(UiSteadyFrameTest, ASteadyFrameAllocatesNothing) {
   GameObject* canvas = MakeCanvas("Canvas");
   UiImage* panel = MakeImage("Panel", canvas, 100, 100, 600, 400);
   panel->sprite = runtime.GetAssets().Load<Sprite>("builtin:panel");
-  panel->type = ImageType::Sliced;
+  panel->imageType = ImageType::Sliced;
   Button* play = MakeButton("Play", &panel->GetGameObject(), 20, 20);
   play->colors.fadeDuration = 0.1f;
   MakeBox("Label", &play->GetGameObject(), 0, 0, 200, 80)->AddComponent<Text>()->text = "开始游戏 Play";
