@@ -129,7 +129,10 @@ void UiSystem::Feed(const InputState& input) {
     return;
   }
   const Vec2 position = input.GetPointerPosition();
-  const bool pressed = input.GetMouseButtonDown(0);
+  // Phones report every touch a second time as a mouse press: while fingers are on the screen
+  // mouse presses are theirs, and one tap stays one click.
+  const bool fingers = input.GetTouchCount() > 0;
+  const bool pressed = !fingers && input.GetMouseButtonDown(0);
   const bool released = input.GetMouseButtonUp(0);
   // Before the first report the position is only the corner it starts at.
   if (!mouseSeen_ && position == Vec2(0.0f) && !pressed && !released) return;
@@ -137,7 +140,7 @@ void UiSystem::Feed(const InputState& input) {
   if (!pointers_.HasMouse() || position != lastMouse_) PointerMove(kMousePointerId, position);
   lastMouse_ = position;
   if (pressed) PointerDown(kMousePointerId, position);
-  if (released) PointerUp(kMousePointerId, position);
+  if (released && pointers_.IsDown(kMousePointerId)) PointerUp(kMousePointerId, position);
 }
 
 void UiSystem::Populate() {

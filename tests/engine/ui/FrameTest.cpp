@@ -100,12 +100,20 @@ TEST_F(InputFrameTest, TheMouseAndFingersOfTheInputWorkTheControls) {
   FrameWith([&] { input.EndTouch(0, on + glm::vec2(5, 0)); });
   EXPECT_EQ(clicks, 2);
 
+  // A phone reports a tap as a touch and again as a mouse click: it clicks once.
+  FrameWith([&] {
+    input.BeginTouch(1, on);
+    input.ClickPointer(on);
+  });
+  FrameWith([&] { input.EndTouch(1, on); });
+  EXPECT_EQ(clicks, 3);
+
   FrameWith([&] { input.MovePointer(on); });
   EXPECT_EQ(button->GetState(), SelectionState::Highlighted);
   FrameWith([&] { input.SetRelativeMouse(true); });  // looking around: the pointer is gone
   EXPECT_EQ(button->GetState(), SelectionState::Normal);
   FrameWith([&] { input.ClickPointer(on); });
-  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(clicks, 3);
 }
 
 class TextFrameTest : public UiTestScene {};
