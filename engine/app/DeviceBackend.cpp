@@ -75,6 +75,7 @@ public:
 
   bool PumpEvents() override {
     input_.BeginFrame();
+    sdlInput_.SetPointScale(window_->GetDpiScale());
     const WindowEvents events = window_->PumpEvents();
     const WindowSize size = window_->GetDrawableSize();
     sdlInput_.SetWindowSize({static_cast<float>(size.width), static_cast<float>(size.height)});

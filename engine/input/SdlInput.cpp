@@ -126,14 +126,15 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
     }
     case SDL_MOUSEMOTION:
       if (input.IsRelativeMouse()) {
-        input.AddPointerMotion({float(event.motion.xrel), float(event.motion.yrel)});
+        input.AddPointerMotion(glm::vec2(float(event.motion.xrel), float(event.motion.yrel)) * pointScale_);
       } else {
-        input.MovePointer({float(event.motion.x), float(event.motion.y)});
+        input.MovePointer(glm::vec2(float(event.motion.x), float(event.motion.y)) * pointScale_);
       }
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (!input.IsRelativeMouse()) input.MovePointer({float(event.button.x), float(event.button.y)});
+      if (!input.IsRelativeMouse())
+        input.MovePointer(glm::vec2(float(event.button.x), float(event.button.y)) * pointScale_);
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         input.PressPointer(FromSdlButton(event.button.button));
       } else {

@@ -24,6 +24,8 @@ public:
 
   // The window's size in pixels; touch positions (which SDL reports from 0 to 1) are scaled to it.
   void SetWindowSize(const glm::vec2& sizePixels) { windowSize_ = sizePixels; }
+  // Pixels per screen point: SDL reports the mouse in points, the game works in pixels.
+  void SetPointScale(float pixelsPerPoint) { pointScale_ = pixelsPerPoint > 0.0f ? pixelsPerPoint : 1.0f; }
 
   // Shows or hides the system pointer and switches relative mode when the state asks for a
   // change. Call once per frame after the game updated.
@@ -33,6 +35,7 @@ private:
   struct Controllers;
   std::unique_ptr<Controllers> controllers_;
   glm::vec2 windowSize_{1280.0f, 720.0f};
+  float pointScale_ = 1.0f;
   int appliedCursorVisible_ = -1;  // -1: not yet applied
   int appliedRelativeMouse_ = -1;
 };
