@@ -183,6 +183,12 @@ int Program::Run() {
     AddContentRoots(runtime);
     if (backend_ && !backend_->Start(runtime)) {
       backend_.reset();
+      if (!headless_ && !settings_.headlessFallback) {
+        // A game that goes on invisibly would look hung: say why and stop.
+        Log::Error("the window could not be opened (the line above says why); run with "
+                   "--headless, or --headless-fallback to go on without a window");
+        return 1;
+      }
       if (!headless_) Log::Info("the window could not be opened: running headless");
       fellBack_ = !headless_;
       headless_ = true;

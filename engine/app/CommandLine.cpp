@@ -34,6 +34,8 @@ struct BuiltIn {
 const BuiltIn kBuiltIns[] = {
     {"--headless", nullptr, "run without a window, at a fixed frame time",
      [](std::string_view, AppSettings& s, std::string&) { return s.headless = true; }},
+    {"--headless-fallback", nullptr, "run headless when no window can be opened (default: exit 1)",
+     [](std::string_view, AppSettings& s, std::string&) { return s.headlessFallback = true; }},
     {"--frames", "N", "stop after N frames",
      [](std::string_view v, AppSettings& s, std::string& error) {
        std::uint64_t frames = 0;

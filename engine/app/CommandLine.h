@@ -15,6 +15,8 @@ namespace hr {
 // What the command line asks for. Defaults are a windowed run of scene 0 until it is closed.
 struct AppSettings {
   bool headless = false;
+  bool headlessFallback = false;           // when the window cannot be opened, run headless
+
   std::optional<std::uint64_t> frames;     // stop after this many frames; none: run until quit
   float frameSeconds = 1.0f / 60.0f;       // seconds per frame headless and in scenarios
   std::optional<SceneRequest> scene;       // none: scene 0
