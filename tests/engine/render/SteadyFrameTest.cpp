@@ -1,46 +1,12 @@
 // A steady frame, one whose scene did not change, allocates nothing on the heap.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/render/NullRenderer.h"
 #include "engine/render/NullWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "tests/engine/render/RenderTestScene.h"
-
-// GCC pairs the replaced operators below with its built-in ones and warns about a mismatch that
-// is not there: both sides of the pair are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* CountedAllocation(std::size_t size) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace hr {
 namespace {
@@ -83,14 +49,16 @@ void ExpectSteadyFramesDoNotAllocate(Renderer& renderer) {
     BuildFrame(world, *box, *sphere, *solid, *glass, *icon);
     renderer.Render(world);
   }
-  allocations = 0;
-  counting = true;
-  for (int frame = 0; frame < 5; ++frame) {
-    BuildFrame(world, *box, *sphere, *solid, *glass, *icon);
-    renderer.Render(world);
+  long allocations = 0;
+  {
+    const test::AllocationCount count;
+    for (int frame = 0; frame < 5; ++frame) {
+      BuildFrame(world, *box, *sphere, *solid, *glass, *icon);
+      renderer.Render(world);
+    }
+    allocations = count.Get();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(renderer.GetLastStats().drawCalls, 5u);
 }
 

@@ -1,47 +1,13 @@
 // A steady UI frame (nothing changed, the mouse resting on a button) allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/render/NullRenderer.h"
 #include "engine/render/NullWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
-
-// GCC pairs the replaced operators below with its built-in ones and warns about a mismatch that
-// is not there: both sides of the pair are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* CountedAllocation(std::size_t size) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace hr::test {
 namespace {
@@ -71,11 +37,13 @@ TEST_F(UiSteadyFrameTest, ASteadyFrameAllocatesNothing) {
   ui.PointerMove(kMousePointerId, {150, 150});
   Frame(10);  // baked glyphs, grown buffers, finished fades
 
-  allocations = 0;
-  counting = true;
-  Frame(5);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  long allocations = 0;
+  {
+    const AllocationCount count;
+    Frame(5);
+    allocations = count.Get();
+  }
+  EXPECT_EQ(allocations, 0);
   EXPECT_EQ(play->GetState(), SelectionState::Highlighted);
   EXPECT_GT(renderSystem.GetOverlay().GetQuadCount(), 10u);
 }
