@@ -1,0 +1,80 @@
+// The game controller of the game scene: it owns the game state, starts play, pauses and
+// resumes, turns the player's death into the fail dialog and the end of the last objective into
+// the success dialog and the unlock of the next level, and handles restart, next level and the
+// way back to the main scene. What the player sees changes through the dialog controller.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "gameflow/GlobalScripts.h"
+
+namespace hr {
+class CharacterHealth;
+}
+class GameDialogs_QM5;
+class MissionController;
+
+class GameManager_QM5 : public hr::Component {
+public:
+  // The game controller of the loaded game scene; set when it is created.
+  static inline hr::Ref<GameManager_QM5> instance;
+
+  GameStates State = GameStates::Paused;
+
+  // [SECTION] Set in the scene
+  hr::Ref<hr::GameObject> PlayButton;      // hidden when play starts on level 0
+  hr::Ref<hr::GameObject> CAdd;            // the promotional panel
+  hr::Ref<hr::GameObject> Missionhandler;  // carries the mission controller
+  hr::Ref<hr::GameObject> GameControls;    // the on-screen game controls
+  hr::Ref<hr::GameObject> player;          // the active player; the mission controller sets it
+  hr::Ref<hr::GameObject> MobileControls;  // the touch-control canvas's object
+  hr::Ref<hr::GameObject> OnSuccesTxt;     // the success panel's label
+  hr::Ref<hr::GameObject> GamePlayStartTxt;  // the label that introduces the level
+  hr::Ref<hr::GameObject> Tutorial;
+  hr::Ref<hr::GameObject> ContinueBtn;     // the success panel's button to the next level
+
+  // [SECTION] Operations
+  // The level intro ended.
+  void StartPlay();
+  void StartGame();
+  // Play begins: time runs, controls shown, the level's objects enabled, the player's health set.
+  void StartTheGamePlay();
+  void TutorialPlay();
+  void closeCAdds();
+  void OnTapPause();
+  // The delayed freeze of a pause; does nothing once the pause was resumed.
+  void yepause();
+  void OnTapResume();
+  // The fail dialog after `seconds` of game time.
+  void OnFailAfter(float seconds);
+  void OnFail();
+  // The success dialog after 5 s.
+  void OnSuccessAfter();
+  // The same; with `NoNext` (the last level) the play position steps back so that the success
+  // dialog's step forward keeps it on this level, and the continue button goes.
+  void OnSuccessAfter(bool NoNext);
+  void OnSuccess();
+  void OnRated();
+  void OnLater();
+  void OnTapRestart();
+  // After a failure: a respawn on level 0 at objective 1 or 2, else a reload.
+  void RestartOnFail();
+  void OnTapRestartAfterSuccess();
+  void OnTapNext();
+  void OnTapMain();
+
+  void OnCreate() override;
+  void OnStart() override;
+  // Marks that the program was quit from inside a level.
+  void OnQuit() override;
+
+private:
+  // The dialog controller, mission controller and player health the steps act on; null (with a
+  // warning naming `step`) when the scene has none.
+  GameDialogs_QM5* Dialogs(const char* step) const;
+  MissionController* Missions(const char* step) const;
+  hr::CharacterHealth* PlayerHealth(const char* step) const;
+  void ReloadScene();
+  void Respawn();
+  void TellCameraController();
+};

@@ -1,0 +1,71 @@
+// The level intro: a short camera sequence over the level, shot by shot on anchors placed in the
+// level, at whose end the first objective is set up and play starts. `LevelIntroEdit` is the
+// one-shot variant.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "gameflow/SmoothFollow.h"
+
+// One shot of an intro: the anchor the intro camera follows and how long the shot lasts.
+struct CamDummyDelay {
+  hr::Ref<hr::GameObject> CamDummy;  // the anchor's object; its transform is followed
+  float delay = 0.0f;                // seconds before the next anchor takes over
+};
+
+// The same record for `LevelIntroEdit`.
+struct CamDummyDelay1 {
+  hr::Ref<hr::GameObject> CamDummy;
+  float delay = 0.0f;
+};
+
+// The fields both intros share; `Anchor` is their shot record.
+template <class Anchor> class LevelIntroFields : public hr::Component {
+public:
+  // [SECTION] Set in the scene
+  hr::Ref<hr::GameObject> MainCam;  // the game camera's object; may be absent
+  hr::LayerMask Before;             // MainCam's culling mask once the intro ends
+  hr::LayerMask After;              // MainCam's culling mask while the intro runs
+  hr::Ref<hr::GameObject> Cam;      // the intro camera's object; carries a SmoothFollow
+  hr::Ref<SmoothFollow> CamScript;  // looked up on Cam when the intro starts
+  std::vector<hr::Ref<hr::GameObject>> ToEnable;  // shown while the intro runs
+  std::vector<Anchor> CamDummies;   // the shots, in order
+  bool DontRotate = false;          // each shot also copies its anchor's rotation to Cam
+  float delay = 0.0f;               // seconds from the start to the end (raised to fit the shots)
+
+  // [SECTION] Run-time state
+  int index = 0;       // next shot to show
+  float Cdelay = 0.0f; // running sum of the shot lengths while the shots are scheduled
+
+protected:
+  // The end of both intros: anchors, intro camera and ToEnable hidden, the first objective set
+  // up, play started, the intro's own object hidden.
+  void FinishIntro();
+  void SetAnchorsShown(bool shown);
+  void ApplyMainCameraMask(hr::LayerMask mask);
+};
+
+class LevelIntro : public LevelIntroFields<CamDummyDelay> {
+public:
+  // Runs only as a delayed call: the next shot takes over.
+  void SwitchDummy();
+  // Runs only as a delayed call: the intro ends.
+  void EndIt();
+
+  // The intro starts whenever its object is shown.
+  void OnEnable() override;
+
+private:
+  void FollowAnchor(const CamDummyDelay& anchor);
+};
+
+class LevelIntroEdit : public LevelIntroFields<CamDummyDelay1> {
+public:
+  // Runs only as a delayed call: the intro ends and the game camera is shown again.
+  void EndIt();
+
+  void OnEnable() override;
+};

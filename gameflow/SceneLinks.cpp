@@ -1,0 +1,104 @@
+#include "gameflow/SceneLinks.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Str.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/store/Store.h"
+
+namespace gameflow {
+
+void ReportSkip(const hr::Component& owner, std::string_view what, std::string_view step) {
+  hr::Log::Warn(hr::Str(owner.GetTypeName(), " on ", owner.GetGameObject().GetPath(), ": ", what,
+                        "; ", step, " skipped"));
+}
+
+void SetShown(const hr::Component& owner, std::string_view field,
+              const hr::Ref<hr::GameObject>& object, bool shown, Need need) {
+  if (hr::GameObject* target = object.Get()) {
+    target->SetActive(shown);
+  } else if (need == Need::Required) {
+    ReportSkip(owner, hr::Str(field, " is not set"), shown ? "showing it" : "hiding it");
+  }
+}
+
+hr::Store* GetStore(const hr::Component& owner, std::string_view step) {
+  hr::Store* store = owner.GetRuntime().GetService<hr::Store>();
+  if (!store) ReportSkip(owner, "no persistent store is installed", step);
+  return store;
+}
+
+bool InvokeOnObject(hr::GameObject& object, std::string_view operation, const hr::Value& argument) {
+  for (const auto& component : object.GetComponents()) {
+    if (component->IsBeingDestroyed()) continue;
+    const hr::TypeInfo& type = component->GetType();
+    const hr::OperationInfo* found = type.FindOperation(operation, argument);
+    if (!found || found->isStatic) continue;
+    // A no-argument form does not take an argument, nor an object parameter a number.
+    if (argument.IsNone() != (found->parameter == hr::ValueKind::None)) continue;
+    if (argument.GetKind() == hr::ValueKind::Object && found->parameter != hr::ValueKind::Object)
+      continue;
+    return hr::InvokeOperation(type, component.get(), operation, argument);
+  }
+  return false;
+}
+
+bool SetFieldOnObject(hr::GameObject& object, std::string_view field, const hr::Value& value) {
+  for (const auto& component : object.GetComponents()) {
+    if (component->IsBeingDestroyed()) continue;
+    const hr::FieldInfo* info = component->GetType().FindField(field);
+    if (!info || !info->codec->fromValue) continue;
+    return info->codec->fromValue(value, info->address(component.get()));
+  }
+  return false;
+}
+
+namespace {
+
+// The first live component of `object` whose registered type is called `typeName`.
+hr::Component* FindComponentNamed(hr::GameObject& object, std::string_view typeName) {
+  const hr::TypeInfo* type = hr::TypeRegistry::Get().FindType(typeName);
+  if (!type) return nullptr;
+  return object.GetComponent(*type);
+}
+
+}  // namespace
+
+void SetCanvasEnabled(const hr::Component& owner, std::string_view field,
+                      const hr::Ref<hr::GameObject>& object, bool enabled, Need need) {
+  hr::GameObject* target = object.Get();
+  hr::Component* canvas = target ? FindComponentNamed(*target, "Canvas") : nullptr;
+  if (canvas) {
+    canvas->SetEnabled(enabled);
+  } else if (need == Need::Required) {
+    ReportSkip(owner, hr::Str(field, " has no canvas"),
+               enabled ? "enabling the canvas" : "disabling the canvas");
+  }
+}
+
+void SetLabelText(const hr::Component& owner, std::string_view field,
+                  const hr::Ref<hr::GameObject>& object, std::string_view text) {
+  hr::GameObject* target = object.Get();
+  hr::Component* label = target ? FindComponentNamed(*target, "Text") : nullptr;
+  const hr::FieldInfo* info = label ? label->GetType().FindField("text") : nullptr;
+  if (!info || !info->codec->fromValue ||
+      !info->codec->fromValue(hr::Value(std::string(text)), info->address(label))) {
+    ReportSkip(owner, hr::Str(field, " has no text label"), hr::Str("showing \"", text, "\""));
+  }
+}
+
+void SetCullingMask(const hr::Component& owner, std::string_view field,
+                    const hr::Ref<hr::GameObject>& object, hr::LayerMask mask) {
+  hr::GameObject* target = object.Get();
+  hr::Component* camera = target ? FindComponentNamed(*target, "Camera") : nullptr;
+  const hr::FieldInfo* info = camera ? camera->GetType().FindField("cullingMask") : nullptr;
+  if (!info || info->codec->typeName != "layer mask") {
+    ReportSkip(owner, hr::Str(field, " has no camera"), "setting its culling mask");
+    return;
+  }
+  *static_cast<hr::LayerMask*>(info->address(camera)) = mask;
+}
+
+}  // namespace gameflow

@@ -1,0 +1,383 @@
+// The game controller through a whole game scene: play, pause, results, unlocks, restarts, the
+// next level, the main menu and quitting.
+#include <optional>
+
+#include "GameSceneFixture.h"
+#include "engine/core/Registration.h"
+#include "gameflow/GlobalScripts.h"
+#include "gameflow/PersistentKeys.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/KitHooks.h"
+
+namespace gameflow_test {
+namespace {
+
+namespace Keys = PersistentKeys;
+
+// Stands in for the missions' level camera sweep, reached by tag and by name.
+struct FakeCamController : Component {
+  int currentLevel = -1;
+  int switches = 0;
+  void swichposition() { ++switches; }
+};
+const auto kFakeCam = Registration<FakeCamController>("TestCamController")
+                          .Field("currentLevel", &FakeCamController::currentLevel)
+                          .Operation("swichposition", &FakeCamController::swichposition);
+
+class GameManagerTest : public GameSceneTest {
+protected:
+  static std::vector<std::string> Messages(const char* message) {
+    return message ? std::vector<std::string>{message} : std::vector<std::string>{};
+  }
+  CharacterHealth& PlayerHealth() const {
+    return *Missions().Player->GetComponent<CharacterHealth>();
+  }
+};
+
+TEST_F(GameManagerTest, TheSceneStartsPausedAndPlayBeginsWithTheButton) {
+  LoadGame();
+  EXPECT_EQ(Game().State, GameStates::Paused);
+  EXPECT_TRUE(KitHooks::Get().isPaused());
+  EXPECT_EQ(Bridge().GetInterstitialsShown(), 1);  // requested at scene start
+
+  Game().StartGame();
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_FALSE(KitHooks::Get().isPaused());
+  EXPECT_TRUE(Shown("Levels/Level 0"));
+  EXPECT_TRUE(Shown("UI/Pause"));
+}
+
+TEST_F(GameManagerTest, TheIntroEndStartsPlayAndHidesThePlayButtonOnLevelZeroOnly) {
+  for (const int level : {0, 1}) {
+    GlobalScripts::CurrLevelIndex = level;
+    LoadGame();
+    FinishIntro();
+    EXPECT_EQ(Game().State, GameStates::Start) << level;
+    EXPECT_EQ(Shown("UI/PlayButton"), level != 0) << level;
+  }
+  EXPECT_EQ(LogCount("start play"), 2);
+}
+
+TEST_F(GameManagerTest, PlayerHealthIsSetPerLevelWhenPlayStarts) {
+  struct Case {
+    int level;
+    float health;
+    float regeneration;
+    const char* message;  // printed as the design words it, not as the value set
+  };
+  const Case cases[] = {
+      {0, 100.0f, 0.0f, nullptr},
+      {1, 3000.0f, 5.0f, "health = 2000"},
+      {2, 1500.0f, 0.0f, "health = 1500"},
+      {3, 100.0f, 0.0f, nullptr},
+      {4, 3500.0f, 0.0f, "health = 4000"},
+  };
+  for (const Case& c : cases) {
+    GlobalScripts::CurrLevelIndex = c.level;
+    LoadGame();
+    Log::ClearHistory();
+    Game().StartTheGamePlay();
+    EXPECT_FLOAT_EQ(PlayerHealth().Health, c.health) << c.level;
+    EXPECT_FLOAT_EQ(PlayerHealth().MaxHealth, c.health) << c.level;
+    EXPECT_FLOAT_EQ(PlayerHealth().Regeneration, c.regeneration) << c.level;
+    EXPECT_EQ(LinesStartingWith("health = "), Messages(c.message)) << c.level;
+    EXPECT_TRUE(Shown("Levels/Level " + std::to_string(c.level)));
+  }
+}
+
+TEST_F(GameManagerTest, PauseRequestsTheAdvertAtHalfASecondAndFreezesAtSixTenths) {
+  LoadGame();
+  Game().StartGame();
+  Advance(1.5f);  // past the scene-start advert and its pacing
+  const int adverts = Bridge().GetInterstitialsShown();
+
+  Game().OnTapPause();
+  EXPECT_FALSE(Shown("UI/Controls"));
+  EXPECT_TRUE(Shown("UI/PausedPanel"));
+  EXPECT_EQ(Plays("click"), 1);
+
+  Advance(0.45f);
+  EXPECT_EQ(Bridge().GetInterstitialsShown(), adverts);
+  Advance(0.1f);
+  EXPECT_EQ(Bridge().GetInterstitialsShown(), adverts + 1);
+  EXPECT_EQ(TimeScale(), 1.0f);  // the world still runs behind the panel
+  EXPECT_EQ(Game().State, GameStates::Start);
+  Advance(0.1f);
+  EXPECT_EQ(TimeScale(), 0.0f);
+  EXPECT_EQ(Game().State, GameStates::Paused);
+  EXPECT_FALSE(Shown("UI/Pause"));
+
+  Game().OnTapResume();
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_FALSE(Shown("UI/PausedPanel"));
+  EXPECT_TRUE(Shown("UI/Pause"));
+  EXPECT_TRUE(Shown("UI/Controls"));
+}
+
+TEST_F(GameManagerTest, AResumeBeforeTheFreezeLeavesTheGameRunningWithItsControls) {
+  LoadGame();
+  Game().StartGame();
+  Game().OnTapPause();
+  Advance(0.3f);
+  Game().OnTapResume();
+  Advance(1.0f);  // both pending pause steps have come and gone
+
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_TRUE(Shown("UI/Pause"));
+  EXPECT_TRUE(Shown("UI/Controls"));
+  EXPECT_FALSE(Shown("UI/PausedPanel"));
+  EXPECT_EQ(LogCount("[info] GameManager_QM5: resumed before the pause took hold; pause step skipped"), 1);
+  EXPECT_EQ(LogCount("[info] GameDialogs_QM5: resumed before the pause took hold; pause step skipped"), 1);
+
+  // A later pause still freezes.
+  Game().OnTapPause();
+  Advance(0.7f);
+  EXPECT_EQ(TimeScale(), 0.0f);
+}
+
+TEST_F(GameManagerTest, ThePlayersDeathOpensTheFailPanelAfterThreeSecondsAndFreezesLater) {
+  LoadGame();
+  Game().StartGame();
+  Advance(1.5f);
+  const int adverts = Bridge().GetInterstitialsShown();
+
+  KitHooks::Get().playerDied(*Missions().Player);
+  Advance(2.9f);
+  EXPECT_FALSE(Shown("UI/FailedPanel"));
+  Advance(0.2f);
+  EXPECT_TRUE(Shown("UI/FailedPanel"));
+  EXPECT_FALSE(Shown("UI/Pause"));
+  EXPECT_EQ(Plays("fail"), 1);
+  EXPECT_EQ(Game().State, GameStates::Paused);
+  EXPECT_EQ(TimeScale(), 1.0f);
+
+  Advance(0.45f);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Bridge().GetInterstitialsShown(), adverts + 1);
+  Advance(0.1f);
+  EXPECT_EQ(TimeScale(), 0.0f);
+}
+
+TEST_F(GameManagerTest, SuccessOpensAfterFiveSecondsRecordsTheLevelAndFreezesLater) {
+  LoadGame();
+  Game().StartGame();
+  Game().OnSuccessAfter();
+  EXPECT_FALSE(Shown("UI/Pause"));
+
+  Advance(4.9f);
+  EXPECT_FALSE(Shown("UI/SuccessPanel"));
+  Advance(0.2f);
+  EXPECT_TRUE(Shown("UI/SuccessPanel"));
+  EXPECT_TRUE(Shown("UI/SuccessPanel/Continue"));
+  EXPECT_EQ(Plays("complete"), 1);
+  EXPECT_EQ(Game().State, GameStates::Paused);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+  EXPECT_EQ(store.GetInt(Keys::kCurrentMission), 1);
+  EXPECT_EQ(store.GetInt(Keys::kUnlocked), 1);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  Advance(0.55f);
+  EXPECT_EQ(TimeScale(), 0.0f);
+}
+
+TEST_F(GameManagerTest, UnlockedGrowsByOneOnlyWhenTheHighestOpenLevelIsWon) {
+  struct Case {
+    int level;
+    int unlocked;
+    int after;
+  };
+  LoadGame();
+  for (const Case c : {Case{0, 0, 1}, Case{2, 2, 3}, Case{1, 3, 3}, Case{0, 4, 4}, Case{3, 1, 2}}) {
+    GlobalScripts::CurrLevelIndex = c.level;
+    store.SetInt(Keys::kUnlocked, c.unlocked);
+    Game().OnSuccess();
+    EXPECT_EQ(store.GetInt(Keys::kUnlocked), c.after) << c.level << " " << c.unlocked;
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.level + 1);
+  }
+}
+
+TEST_F(GameManagerTest, TheLastLevelStaysTheCurrentMissionAndLosesItsContinueButton) {
+  GlobalScripts::CurrLevelIndex = 4;
+  store.SetInt(Keys::kUnlocked, 4);
+  LoadGame();
+  Game().OnSuccessAfter(true);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 3);
+  EXPECT_FALSE(Find("UI/SuccessPanel/Continue")->IsActiveSelf());
+
+  Advance(5.1f);
+  EXPECT_TRUE(Shown("UI/SuccessPanel"));
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4);
+  EXPECT_EQ(store.GetInt(Keys::kCurrentMission), 4);
+  EXPECT_EQ(store.GetInt(Keys::kUnlocked), 4);  // the lowered index 3 is below it
+}
+
+TEST_F(GameManagerTest, RatingInTheGameSceneGoesOnToTheSuccessPanel) {
+  LoadGame();
+  Find("UI/RatePanel")->SetActive(true);
+  Game().OnRated();  // four or five stars: no text, no unlock
+  EXPECT_FALSE(Shown("UI/RatePanel"));
+  EXPECT_TRUE(Shown("UI/SuccessPanel"));
+  EXPECT_EQ(store.GetInt(Keys::kRated), 1);
+  EXPECT_EQ(store.GetInt(Keys::kUnlocked), 0);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+
+  GlobalScripts::CurrLevelIndex = 0;
+  Game().OnLater();  // fewer stars: the ordinary success, and one more unrated close
+  Game().OnLater();
+  EXPECT_EQ(store.GetInt(Keys::kRateSeen), 2);
+  EXPECT_EQ(store.GetInt(Keys::kUnlocked), 2);
+}
+
+TEST_F(GameManagerTest, RestartAfterSuccessReplaysTheLevelJustWon) {
+  GlobalScripts::CurrLevelIndex = 2;
+  LoadGame();
+  Game().OnSuccess();
+  ASSERT_EQ(GlobalScripts::CurrLevelIndex, 3);
+  Advance(1.0f);  // frozen behind the panel
+
+  Game().OnTapRestartAfterSuccess();
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 2);
+  EXPECT_EQ(store.GetInt(Keys::kCurrentMission), 2);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  runtime.Tick(kFrame);
+  EXPECT_EQ(loads, std::vector<std::string>{"scene \"game\""});
+  runtime.Tick(kFrame);
+  EXPECT_TRUE(Shown("Intros/Intro 2"));
+}
+
+TEST_F(GameManagerTest, FailingOnLevelZeroAtProgressOneOrTwoRespawnsInsteadOfReloading) {
+  struct Case {
+    int level;
+    int progress;
+    bool respawns;
+    bool saysHere;
+  };
+  const Case cases[] = {
+      {0, 1, true, true}, {0, 2, true, false}, {0, 0, false, false}, {0, 3, false, false},
+      {1, 1, false, false}, {2, 2, false, false},
+  };
+  for (const Case& c : cases) {
+    LoadGame();
+    Log::ClearHistory();
+    Game().StartGame();
+    Handler().currentLevel = c.level;
+    Handler().Progress = c.progress;
+    PlayerHealth().Health = 0.0f;
+    Game().OnFail();
+    Advance(1.0f);
+    ASSERT_EQ(TimeScale(), 0.0f);
+
+    const GameObject* scene = Find("UI");
+    Game().RestartOnFail();
+    runtime.Tick(kFrame);
+    EXPECT_EQ(loads.empty(), c.respawns) << c.level << " " << c.progress;
+    EXPECT_EQ(LogCount("here"), c.saysHere ? 1 : 0);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    if (c.respawns) {
+      EXPECT_EQ(Find("UI"), scene);
+      EXPECT_FALSE(Shown("UI/FailedPanel"));
+      EXPECT_TRUE(Shown("UI/Pause"));
+      EXPECT_EQ(Game().State, GameStates::Start);
+      EXPECT_FLOAT_EQ(PlayerHealth().Health, PlayerHealth().MaxHealth);
+    }
+    runtime.Tick(kFrame);  // the reloaded scene starts before the next one replaces it
+    loads.clear();
+  }
+}
+
+TEST_F(GameManagerTest, NextLevelWrapsAboveFourAndReloadsOnTheNewPosition) {
+  struct Case {
+    int level;  // after the success dialog raised it
+    int plays;
+    float health;
+    float regeneration;
+    const char* message;
+  };
+  const Case cases[] = {
+      {5, 0, 100.0f, 0.0f, nullptr},
+      {4, 4, 3000.0f, 0.0f, "health = 2500"},
+      {1, 1, 3000.0f, 5.0f, "health = 2000"},
+      {3, 3, 100.0f, 0.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    GlobalScripts::CurrLevelIndex = 0;
+    LoadGame();
+    Log::ClearHistory();
+    PlayerHealth().Health = 40.0f;
+    auto* cameraSweep =
+        runtime.GetActiveScene()->CreateObject("Sweep")->AddComponent<FakeCamController>();
+    cameraSweep->GetGameObject().SetTag("camcontrol");
+    GlobalScripts::CurrLevelIndex = c.level;
+
+    Game().OnTapNext();
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.plays);
+    EXPECT_FLOAT_EQ(PlayerHealth().Health, c.health) << c.level;
+    EXPECT_FLOAT_EQ(PlayerHealth().Regeneration, c.regeneration) << c.level;
+    EXPECT_EQ(LinesStartingWith("health = "), Messages(c.message)) << c.level;
+    EXPECT_EQ(LogCount("next_0") + LogCount("next_1") + LogCount("next_2"), 3);
+    EXPECT_EQ(cameraSweep->currentLevel, c.plays);
+    EXPECT_EQ(cameraSweep->switches, c.plays == 0 ? 1 : 0);
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    runtime.Tick(kFrame);
+    EXPECT_EQ(loads, std::vector<std::string>{"scene \"game\""}) << c.level;
+    runtime.Tick(kFrame);
+    EXPECT_TRUE(Shown("Intros/Intro " + std::to_string(c.plays)));
+  }
+}
+
+TEST_F(GameManagerTest, MainMenuLoadsSceneZeroAndAsksForAnAdvertThere) {
+  LoadGame();
+  Advance(1.5f);
+  const int adverts = Bridge().GetInterstitialsShown();
+  runtime.SetTimeScale(0.0f);
+  Game().OnTapMain();
+  EXPECT_EQ(Plays("click"), 1);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  runtime.Tick(kFrame);
+  EXPECT_EQ(loads, std::vector<std::string>{"scene 0"});
+  Advance(0.55f);  // the bridge outlives the game scene
+  EXPECT_EQ(Bridge().GetInterstitialsShown(), adverts + 1);
+}
+
+TEST_F(GameManagerTest, QuittingInsideALevelIsRemembered) {
+  LoadGame();
+  Dialogs().Btn_Restart();
+  EXPECT_EQ(store.GetInt(Keys::kInventoryStoredToLoad), 0);
+  runtime.RunQuitHooks();
+  EXPECT_EQ(store.GetInt(Keys::kInventoryStoredToLoad), 1);
+}
+
+TEST_F(GameManagerTest, PromotionalPanelAndTutorial) {
+  LoadGame();
+  Find("UI/Pause")->SetActive(false);
+  runtime.SetTimeScale(0.0f);
+  Game().closeCAdds();
+  EXPECT_FALSE(Shown("UI/CAdd"));
+  EXPECT_TRUE(Shown("UI/Pause"));
+  EXPECT_TRUE(Shown("UI/Controls"));
+  EXPECT_EQ(TimeScale(), 1.0f);
+  Game().TutorialPlay();
+  EXPECT_TRUE(Shown("UI/Tutorial"));
+}
+
+TEST_F(GameManagerTest, WithoutTheOtherControllersEveryStepIsSkippedWithAWarning) {
+  setup.withObjectiveHandler = false;
+  LoadGame();
+  Dialogs().GetGameObject().GetComponent<GameDialogs_QM5>()->SetEnabled(false);
+  runtime.Destroy(Dialogs().GetGameObject());
+  runtime.Tick(kFrame);
+  ASSERT_EQ(GameDialogs_QM5::instance.Get(), nullptr);
+
+  Game().OnTapPause();
+  Game().OnSuccess();
+  Game().OnFail();
+  Game().RestartOnFail();  // no objective handler: reload
+  runtime.Tick(kFrame);
+  EXPECT_EQ(loads, std::vector<std::string>{"scene \"game\""});
+  EXPECT_GE(WarningCount("no dialog controller in the scene"), 4);
+}
+
+}  // namespace
+}  // namespace gameflow_test
