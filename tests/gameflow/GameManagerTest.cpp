@@ -365,7 +365,6 @@ TEST_F(GameManagerTest, PromotionalPanelAndTutorial) {
 TEST_F(GameManagerTest, WithoutTheOtherControllersEveryStepIsSkippedWithAWarning) {
   setup.withObjectiveHandler = false;
   LoadGame();
-  Dialogs().GetGameObject().GetComponent<GameDialogs_QM5>()->SetEnabled(false);
   runtime.Destroy(Dialogs().GetGameObject());
   runtime.Tick(kFrame);
   ASSERT_EQ(GameDialogs_QM5::instance.Get(), nullptr);

@@ -189,6 +189,7 @@ void GameSceneTest::Build(Scene& scene) {
   missions->IntroLevels = intros;
   missions->Levels = statements;
   missions->missionstatement = statement;
+  if (setup.decorate) setup.decorate(scene, *missions);
 
   auto* game = ui->AddComponent<GameManager_QM5>();
   game->PlayButton = playButton;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct SceneSetup {
   std::vector<float> shotSeconds{1.0f};
   float introSeconds = 2.0f;
   bool withObjectiveHandler = true;
+  // Adds to the scene before it is created (more objects, other references).
+  std::function<void(Scene&, MissionController&)> decorate;
 };
 
 class GameSceneTest : public ::testing::Test {
