@@ -6,6 +6,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/scenes/SceneFiles.h"
 #include "engine/store/Store.h"
 #include "gameflow/GameDialogs_QM5.h"
 #include "gameflow/MissionController.h"
@@ -323,10 +324,7 @@ void GameManager_QM5::TellCameraController() {
   }
 }
 
-void GameManager_QM5::ReloadScene() {
-  const hr::Scene* active = GetRuntime().GetActiveScene();
-  GetRuntime().RequestLoad(hr::SceneRequest::ByName(active ? active->GetName() : GetScene().GetName()));
-}
+void GameManager_QM5::ReloadScene() { hr::ReloadActiveScene(GetRuntime()); }
 
 GameDialogs_QM5* GameManager_QM5::Dialogs(const char* step) const {
   GameDialogs_QM5* dialogs = GameDialogs_QM5::instance.Get();

@@ -15,7 +15,17 @@ using gameflow::SetShown;
 // [SECTION] Shared steps
 
 template <class Anchor> void LevelIntroFields<Anchor>::ApplyMainCameraMask(hr::LayerMask mask) {
-  if (MainCam) gameflow::SetCullingMask(*this, "MainCam", MainCam, mask);
+  if (hr::Camera* camera = MainCam.Get()) camera->cullingMask = mask;
+}
+
+template <class Anchor>
+void LevelIntroFields<Anchor>::SetCameraShown(const hr::Ref<hr::Camera>& camera, const char* field,
+                                              bool shown, Need need) {
+  if (hr::Camera* live = camera.Get()) {
+    live->GetGameObject().SetActive(shown);
+  } else if (need == Need::Required) {
+    gameflow::ReportSkip(*this, hr::Str(field, " is not set"), shown ? "showing it" : "hiding it");
+  }
 }
 
 template <class Anchor> void LevelIntroFields<Anchor>::SetAnchorsShown(bool shown) {
@@ -26,7 +36,7 @@ template <class Anchor> void LevelIntroFields<Anchor>::SetAnchorsShown(bool show
 
 template <class Anchor> void LevelIntroFields<Anchor>::FinishIntro() {
   SetAnchorsShown(false);
-  SetShown(*this, "Cam", Cam, false);
+  SetCameraShown(Cam, "Cam", false, Need::Required);
   for (const auto& object : ToEnable) SetShown(*this, "a ToEnable entry", object, false);
   hr::Log::Game(" Initiate Play= ");
   if (ObjectiveHandlerBase* handler = ObjectiveHandlerBase::instance.Get()) {
@@ -51,7 +61,7 @@ void LevelIntro::OnEnable() {
   ApplyMainCameraMask(After);
   index = 0;
   Cdelay = 0.0f;
-  CamScript = Cam ? Cam->GetComponent<SmoothFollow>() : nullptr;
+  CamScript = Cam ? Cam->GetGameObject().GetComponent<SmoothFollow>() : nullptr;
   if (CamDummies.empty()) {
     // Without a shot there is nothing to film; the intro still ends after `delay`.
     gameflow::ReportSkip(*this, "CamDummies is empty", "the camera shots");
@@ -61,7 +71,7 @@ void LevelIntro::OnEnable() {
   }
   for (const auto& object : ToEnable) SetShown(*this, "a ToEnable entry", object, true);
   if (!CamDummies.empty()) SetShown(*this, "CamDummies entry 0", CamDummies.front().CamDummy, true);
-  SetShown(*this, "Cam", Cam, true);
+  SetCameraShown(Cam, "Cam", true, Need::Required);
   index = 1;
 
   if (CamDummies.size() >= 2) {
@@ -104,15 +114,15 @@ void LevelIntroEdit::OnEnable() {
   ApplyMainCameraMask(After);
   index = 0;
   Cdelay = 0.0f;
-  SetShown(*this, "MainCam", MainCam, false, Need::Optional);
+  SetCameraShown(MainCam, "MainCam", false, Need::Optional);
   for (const auto& object : ToEnable) SetShown(*this, "a ToEnable entry", object, true);
-  SetShown(*this, "Cam", Cam, true);
+  SetCameraShown(Cam, "Cam", true, Need::Required);
   CallLater("EndIt", delay);
 }
 
 void LevelIntroEdit::EndIt() {
   ApplyMainCameraMask(Before);
-  SetShown(*this, "MainCam", MainCam, true, Need::Optional);
+  SetCameraShown(MainCam, "MainCam", true, Need::Optional);
   FinishIntro();
 }
 

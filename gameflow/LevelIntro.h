@@ -8,6 +8,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "gameflow/SceneLinks.h"
 #include "gameflow/SmoothFollow.h"
 
 // One shot of an intro: the anchor the intro camera follows and how long the shot lasts.
@@ -26,10 +28,10 @@ struct CamDummyDelay1 {
 template <class Anchor> class LevelIntroFields : public hr::Component {
 public:
   // [SECTION] Set in the scene
-  hr::Ref<hr::GameObject> MainCam;  // the game camera's object; may be absent
+  hr::Ref<hr::Camera> MainCam;      // the game camera; may be absent
   hr::LayerMask Before;             // MainCam's culling mask once the intro ends
   hr::LayerMask After;              // MainCam's culling mask while the intro runs
-  hr::Ref<hr::GameObject> Cam;      // the intro camera's object; carries a SmoothFollow
+  hr::Ref<hr::Camera> Cam;          // the intro camera; its object carries a SmoothFollow
   hr::Ref<SmoothFollow> CamScript;  // looked up on Cam when the intro starts
   std::vector<hr::Ref<hr::GameObject>> ToEnable;  // shown while the intro runs
   std::vector<Anchor> CamDummies;   // the shots, in order
@@ -46,6 +48,9 @@ protected:
   void FinishIntro();
   void SetAnchorsShown(bool shown);
   void ApplyMainCameraMask(hr::LayerMask mask);
+  // Shows or hides a camera's object.
+  void SetCameraShown(const hr::Ref<hr::Camera>& camera, const char* field, bool shown,
+                      gameflow::Need need);
 };
 
 class LevelIntro : public LevelIntroFields<CamDummyDelay> {

@@ -89,16 +89,4 @@ void SetLabelText(const hr::Component& owner, std::string_view field,
   }
 }
 
-void SetCullingMask(const hr::Component& owner, std::string_view field,
-                    const hr::Ref<hr::GameObject>& object, hr::LayerMask mask) {
-  hr::GameObject* target = object.Get();
-  hr::Component* camera = target ? FindComponentNamed(*target, "Camera") : nullptr;
-  const hr::FieldInfo* info = camera ? camera->GetType().FindField("cullingMask") : nullptr;
-  if (!info || info->codec->typeName != "layer mask") {
-    ReportSkip(owner, hr::Str(field, " has no camera"), "setting its culling mask");
-    return;
-  }
-  *static_cast<hr::LayerMask*>(info->address(camera)) = mask;
-}
-
 }  // namespace gameflow

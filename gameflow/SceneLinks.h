@@ -7,7 +7,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Math.h"
 #include "engine/core/Value.h"
 
 namespace hr {
@@ -45,8 +44,5 @@ void SetCanvasEnabled(const hr::Component& owner, std::string_view field,
 // Shows `text` on the label on `object`.
 void SetLabelText(const hr::Component& owner, std::string_view field,
                   const hr::Ref<hr::GameObject>& object, std::string_view text);
-// Gives the camera on `object` the culling mask `mask`.
-void SetCullingMask(const hr::Component& owner, std::string_view field,
-                    const hr::Ref<hr::GameObject>& object, hr::LayerMask mask);
 
 }  // namespace gameflow

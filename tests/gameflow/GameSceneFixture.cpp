@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registration.h"
+#include "engine/render/Camera.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/SmoothFollow.h"
 #include "platform/kit/CharacterHealth.h"
@@ -126,6 +127,7 @@ void GameSceneTest::Build(Scene& scene) {
 
   GameObject* camera = object("Main Camera");
   camera->SetTag("MainCamera");
+  auto* mainCamera = camera->AddComponent<Camera>();
   camera->AddComponent<AudioSource>()->playOnAwake = false;
   auto* dialogs = camera->AddComponent<GameDialogs_QM5>();
   dialogs->successPanel = successPanel;
@@ -158,6 +160,7 @@ void GameSceneTest::Build(Scene& scene) {
   }
 
   GameObject* introCam = object("IntroCam", nullptr, false);
+  auto* introCamera = introCam->AddComponent<Camera>();
   introCam->AddComponent<SmoothFollow>();
 
   GameObject* levelRoot = object("Levels");
@@ -169,8 +172,10 @@ void GameSceneTest::Build(Scene& scene) {
     groups.emplace_back(object(("Level " + suffix).c_str(), levelRoot, false));
     GameObject* introObject = object(("Intro " + suffix).c_str(), introRoot, false);
     auto* intro = introObject->AddComponent<LevelIntro>();
-    intro->MainCam = camera;
-    intro->Cam = introCam;
+    intro->MainCam = mainCamera;
+    intro->Cam = introCamera;
+    intro->Before = LayerMask::All();
+    intro->After = LayerMask::Of(kIntroLayer);
     intro->delay = setup.introSeconds;
     for (std::size_t shot = 0; shot < setup.shotSeconds.size(); ++shot) {
       GameObject* anchor = object(("Anchor " + std::to_string(shot)).c_str(), introObject, false);

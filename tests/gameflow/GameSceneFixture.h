@@ -49,6 +49,8 @@ struct SceneSetup {
 class GameSceneTest : public ::testing::Test {
 protected:
   static constexpr float kFrame = 1.0f / 60.0f;
+  // What the game camera shows while an intro runs.
+  static constexpr int kIntroLayer = 9;
 
   void SetUp() override;
   void TearDown() override;

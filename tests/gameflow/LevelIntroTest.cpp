@@ -1,6 +1,7 @@
 // Level intros: shot timing, the end that starts play, and the intro camera's follow behaviour.
 #include "GameSceneFixture.h"
 #include "gameflow/GlobalScripts.h"
+#include "engine/render/Camera.h"
 #include "gameflow/SmoothFollow.h"
 
 namespace gameflow_test {
@@ -24,6 +25,8 @@ TEST_F(LevelIntroTest, ShotsOfTwoThreeAndFourSecondsEndTheIntroAtTen) {
   setup.introSeconds = 5.0f;
   GlobalScripts::CurrLevelIndex = 1;
   LoadGame();
+  const Camera& mainCamera = *Find("Main Camera")->GetComponent<Camera>();
+  EXPECT_EQ(mainCamera.cullingMask, LayerMask::Of(kIntroLayer));
   EXPECT_TRUE(Shown("IntroCam"));
   EXPECT_EQ(Followed(), Anchor(1, 0));
   EXPECT_EQ(LogCount(" End it play"), 1);
@@ -49,6 +52,7 @@ TEST_F(LevelIntroTest, ShotsOfTwoThreeAndFourSecondsEndTheIntroAtTen) {
   EXPECT_EQ(Game().State, GameStates::Start);
   EXPECT_FALSE(Shown("Intros/Intro 1"));
   EXPECT_FALSE(Shown("IntroCam"));
+  EXPECT_EQ(mainCamera.cullingMask, LayerMask::All());
   for (int shot = 0; shot < 3; ++shot) EXPECT_FALSE(Anchor(1, shot)->IsActiveSelf());
 }
 
@@ -87,6 +91,34 @@ TEST_F(LevelIntroTest, DontRotateCopiesEachAnchorsRotation) {
   EXPECT_NEAR(camera->GetTransform().GetEulerAngles().y, 0.0f, 0.01f);
   Advance(0.6f);
   EXPECT_NEAR(camera->GetTransform().GetEulerAngles().y, 90.0f, 0.01f);
+}
+
+TEST_F(LevelIntroTest, TheOneShotIntroHidesTheGameCameraUntilItEnds) {
+  setup.decorate = [](Scene& scene, MissionController& missions) {
+    GameObject* object = scene.CreateObject("Edit Intro");
+    object->SetActive(false);
+    auto* intro = object->AddComponent<LevelIntroEdit>();
+    const LevelIntro& original = *missions.IntroLevels[0]->GetComponent<LevelIntro>();
+    intro->MainCam = original.MainCam;
+    intro->Cam = original.Cam;
+    intro->After = original.After;
+    intro->Before = original.Before;
+    intro->delay = 3.0f;
+    missions.IntroLevels[0] = object;
+  };
+  LoadGame();
+  const GameObject* mainCamera = Find("Main Camera");
+  EXPECT_FALSE(mainCamera->IsActiveSelf());
+  EXPECT_TRUE(Shown("IntroCam"));
+  Advance(2.9f);
+  EXPECT_EQ(Handler().initCalls, 0);
+  Advance(0.2f);
+  EXPECT_EQ(Handler().initCalls, 1);
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_TRUE(mainCamera->IsActiveSelf());
+  EXPECT_FALSE(Shown("IntroCam"));
+  EXPECT_FALSE(Shown("Edit Intro"));
+  EXPECT_EQ(mainCamera->GetComponent<Camera>()->cullingMask, LayerMask::All());
 }
 
 TEST_F(LevelIntroTest, SmoothFollowSettlesBehindAndAboveItsTarget) {
