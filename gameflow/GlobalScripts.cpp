@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/app/AppHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Str.h"
@@ -27,6 +28,10 @@ const hr::EnumRegistration<GameStates> kGameStates("GameStates", {
     {"Start", GameStates::Start},
     {"Paused", GameStates::Paused},
 });
+
+// `--scene 1 --level N` starts the game scene on play position N.
+const hr::AppOptionRegistration kLevelOption({"--level", "N",
+    "start the game scene on play position N (0 to 4)", ApplyLevelOption});
 
 const auto kGlobalScripts = hr::Registration<GlobalScripts>("GlobalScripts")
     .StaticField("CurrLevelIndex", &GlobalScripts::CurrLevelIndex)
