@@ -175,6 +175,7 @@ void GameManager_QM5::OnFail() {
 void GameManager_QM5::OnSuccessAfter() { OnSuccessAfter(false); }
 
 void GameManager_QM5::OnSuccessAfter(bool NoNext) {
+  successStayedOnLevel_ = NoNext;
   if (NoNext) {
     GlobalScripts::CurrLevelIndex -= 1;
     SetShown(*this, "ContinueBtn", ContinueBtn, false);
@@ -258,7 +259,9 @@ void GameManager_QM5::Respawn() {
 }
 
 void GameManager_QM5::OnTapRestartAfterSuccess() {
-  GlobalScripts::CurrLevelIndex -= 1;
+  // After the last level the index already names the level won; stepping back would replay the
+  // one before it.
+  if (!successStayedOnLevel_) GlobalScripts::CurrLevelIndex -= 1;
   if (hr::Store* store = gameflow::GetStore(*this, "storing the current mission")) {
     store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex);
   }

@@ -59,6 +59,7 @@ public:
   void OnTapRestart();
   // After a failure: a respawn on level 0 at objective 1 or 2, else a reload.
   void RestartOnFail();
+  // Replays the level just won: the play position the success dialog moved on from.
   void OnTapRestartAfterSuccess();
   void OnTapNext();
   void OnTapMain();
@@ -77,4 +78,8 @@ private:
   void ReloadScene();
   void Respawn();
   void TellCameraController();
+
+  // The last success stayed on its level (the last level): the success dialog's step forward
+  // only undid the step back, so a replay must not step back again.
+  bool successStayedOnLevel_ = false;
 };

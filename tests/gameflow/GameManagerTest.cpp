@@ -246,6 +246,19 @@ TEST_F(GameManagerTest, RestartAfterSuccessReplaysTheLevelJustWon) {
   EXPECT_TRUE(Shown("Intros/Intro 2"));
 }
 
+TEST_F(GameManagerTest, RestartAfterTheLastLevelReplaysTheLastLevel) {
+  GlobalScripts::CurrLevelIndex = 4;
+  LoadGame();
+  Game().OnSuccessAfter(true);
+  Advance(5.1f);
+  ASSERT_EQ(GlobalScripts::CurrLevelIndex, 4);
+  Game().OnTapRestartAfterSuccess();
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4);
+  EXPECT_EQ(store.GetInt(Keys::kCurrentMission), 4);
+  Advance(0.1f);
+  EXPECT_TRUE(Shown("Intros/Intro 4"));
+}
+
 TEST_F(GameManagerTest, FailingOnLevelZeroAtProgressOneOrTwoRespawnsInsteadOfReloading) {
   struct Case {
     int level;
