@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/PersistentKeys.h"
 #include "gameflow/SceneLinks.h"

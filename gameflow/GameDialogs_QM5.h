@@ -10,6 +10,7 @@
 
 namespace hr {
 class AudioSource;
+class Canvas;
 }
 
 class GameDialogs_QM5 : public hr::Component {
@@ -24,7 +25,7 @@ public:
   hr::Ref<hr::GameObject> RateUsPanel;   // the in-game rating panel
   hr::Ref<hr::GameObject> GameControls;  // may be absent
   hr::Ref<hr::GameObject> PauseBtn;
-  hr::Ref<hr::GameObject> mobileControls;  // the touch-control canvas's object; may be absent
+  hr::Ref<hr::Canvas> mobileControls;    // the touch-control canvas; may be absent
   hr::AudioClipPtr lvlComplete;  // played once when the success panel opens
   hr::AudioClipPtr lvlFail;      // played once when the fail panel opens
   hr::AudioClipPtr buttonSound;  // played once by the button operations

@@ -8,6 +8,8 @@
 #include "engine/core/Str.h"
 #include "engine/scenes/SceneFiles.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "gameflow/GameDialogs_QM5.h"
 #include "gameflow/MissionController.h"
 #include "gameflow/ObjectiveHandlerBase.h"

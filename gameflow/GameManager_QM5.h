@@ -9,7 +9,9 @@
 #include "gameflow/GlobalScripts.h"
 
 namespace hr {
+class Canvas;
 class CharacterHealth;
+class Text;
 }
 class GameDialogs_QM5;
 class MissionController;
@@ -27,9 +29,9 @@ public:
   hr::Ref<hr::GameObject> Missionhandler;  // carries the mission controller
   hr::Ref<hr::GameObject> GameControls;    // the on-screen game controls
   hr::Ref<hr::GameObject> player;          // the active player; the mission controller sets it
-  hr::Ref<hr::GameObject> MobileControls;  // the touch-control canvas's object
-  hr::Ref<hr::GameObject> OnSuccesTxt;     // the success panel's label
-  hr::Ref<hr::GameObject> GamePlayStartTxt;  // the label that introduces the level
+  hr::Ref<hr::Canvas> MobileControls;      // the touch-control canvas
+  hr::Ref<hr::Text> OnSuccesTxt;           // the success panel's label
+  hr::Ref<hr::Text> GamePlayStartTxt;      // the label that introduces the level
   hr::Ref<hr::GameObject> Tutorial;
   hr::Ref<hr::GameObject> ContinueBtn;     // the success panel's button to the next level
 

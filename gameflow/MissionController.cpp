@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "gameflow/GameManager_QM5.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/PersistentKeys.h"

@@ -11,6 +11,10 @@
 #include "engine/core/Handle.h"
 #include "gameflow/ObjectiveHandlerBase.h"
 
+namespace hr {
+class Text;
+}
+
 class MissionController : public hr::Component {
 public:
   // The mission controller of the loaded game scene; set when it is created.
@@ -26,7 +30,7 @@ public:
   std::vector<hr::Ref<hr::GameObject>> IntroLevels;    // per level: the intro's object
   hr::Ref<hr::GameObject> Player;                // the active player character
   std::vector<std::string> Levels;               // per level: the mission statement
-  hr::Ref<hr::GameObject> missionstatement;      // the label's object
+  hr::Ref<hr::Text> missionstatement;            // shows the current level's statement
 
   // [SECTION] Operations
   // Shows the statement of the current play position.

@@ -7,6 +7,8 @@
 #include "engine/core/Str.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/store/Store.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace gameflow {
 
@@ -55,37 +57,22 @@ bool SetFieldOnObject(hr::GameObject& object, std::string_view field, const hr::
   return false;
 }
 
-namespace {
-
-// The first live component of `object` whose registered type is called `typeName`.
-hr::Component* FindComponentNamed(hr::GameObject& object, std::string_view typeName) {
-  const hr::TypeInfo* type = hr::TypeRegistry::Get().FindType(typeName);
-  if (!type) return nullptr;
-  return object.GetComponent(*type);
-}
-
-}  // namespace
-
 void SetCanvasEnabled(const hr::Component& owner, std::string_view field,
-                      const hr::Ref<hr::GameObject>& object, bool enabled, Need need) {
-  hr::GameObject* target = object.Get();
-  hr::Component* canvas = target ? FindComponentNamed(*target, "Canvas") : nullptr;
-  if (canvas) {
-    canvas->SetEnabled(enabled);
+                      const hr::Ref<hr::Canvas>& canvas, bool enabled, Need need) {
+  if (hr::Canvas* live = canvas.Get()) {
+    live->SetEnabled(enabled);
   } else if (need == Need::Required) {
-    ReportSkip(owner, hr::Str(field, " has no canvas"),
+    ReportSkip(owner, hr::Str(field, " is not set"),
                enabled ? "enabling the canvas" : "disabling the canvas");
   }
 }
 
 void SetLabelText(const hr::Component& owner, std::string_view field,
-                  const hr::Ref<hr::GameObject>& object, std::string_view text) {
-  hr::GameObject* target = object.Get();
-  hr::Component* label = target ? FindComponentNamed(*target, "Text") : nullptr;
-  const hr::FieldInfo* info = label ? label->GetType().FindField("text") : nullptr;
-  if (!info || !info->codec->fromValue ||
-      !info->codec->fromValue(hr::Value(std::string(text)), info->address(label))) {
-    ReportSkip(owner, hr::Str(field, " has no text label"), hr::Str("showing \"", text, "\""));
+                  const hr::Ref<hr::Text>& label, std::string_view text) {
+  if (hr::Text* live = label.Get()) {
+    live->SetText(std::string(text));
+  } else {
+    ReportSkip(owner, hr::Str(field, " is not set"), hr::Str("showing \"", text, "\""));
   }
 }
 

@@ -10,7 +10,9 @@
 #include "engine/core/Value.h"
 
 namespace hr {
+class Canvas;
 class Store;
+class Text;
 }
 
 namespace gameflow {
@@ -28,8 +30,8 @@ void SetShown(const hr::Component& owner, std::string_view field,
 // The persistent store the app installs, or null (with a warning naming `step`).
 hr::Store* GetStore(const hr::Component& owner, std::string_view step);
 
-// [SECTION] Components reached by name: game folders that come later, and engine parts this
-// folder must not depend on at build time, are found through the registry.
+// [SECTION] Components reached by name: those of game folders built on this one (the level
+// camera sweep) and platform parts still to come (the minimap) are found through the registry.
 
 // Calls `operation` on the first component of `object` that has it and accepts `argument`.
 // False (and nothing called) when no component of the object has such an operation.
@@ -37,12 +39,11 @@ bool InvokeOnObject(hr::GameObject& object, std::string_view operation, const hr
 // Sets the plain-value field `field` on the first component of `object` that has it.
 bool SetFieldOnObject(hr::GameObject& object, std::string_view field, const hr::Value& value);
 
-// Switches the enabled flag of the canvas on `object` (the touch controls).
+// Switches the enabled flag of a canvas (the touch controls).
 void SetCanvasEnabled(const hr::Component& owner, std::string_view field,
-                      const hr::Ref<hr::GameObject>& object, bool enabled,
-                      Need need = Need::Required);
-// Shows `text` on the label on `object`.
+                      const hr::Ref<hr::Canvas>& canvas, bool enabled, Need need = Need::Required);
+// Shows `text` on a label.
 void SetLabelText(const hr::Component& owner, std::string_view field,
-                  const hr::Ref<hr::GameObject>& object, std::string_view text);
+                  const hr::Ref<hr::Text>& label, std::string_view text);
 
 }  // namespace gameflow

@@ -39,12 +39,15 @@ TEST_F(GameManagerTest, TheSceneStartsPausedAndPlayBeginsWithTheButton) {
   EXPECT_EQ(Game().State, GameStates::Paused);
   EXPECT_TRUE(KitHooks::Get().isPaused());
   EXPECT_EQ(Bridge().GetInterstitialsShown(), 1);  // requested at scene start
+  EXPECT_EQ(LabelText("UI/StartText"), "坏蛋在大楼里，找到他们，把他们全干掉。");
+  EXPECT_FALSE(TouchControlsOn());
 
   Game().StartGame();
   EXPECT_EQ(Game().State, GameStates::Start);
   EXPECT_FALSE(KitHooks::Get().isPaused());
   EXPECT_TRUE(Shown("Levels/Level 0"));
   EXPECT_TRUE(Shown("UI/Pause"));
+  EXPECT_TRUE(TouchControlsOn());
 }
 
 TEST_F(GameManagerTest, TheIntroEndStartsPlayAndHidesThePlayButtonOnLevelZeroOnly) {
@@ -93,6 +96,7 @@ TEST_F(GameManagerTest, PauseRequestsTheAdvertAtHalfASecondAndFreezesAtSixTenths
 
   Game().OnTapPause();
   EXPECT_FALSE(Shown("UI/Controls"));
+  EXPECT_FALSE(TouchControlsOn());
   EXPECT_TRUE(Shown("UI/PausedPanel"));
   EXPECT_EQ(Plays("click"), 1);
 
@@ -113,6 +117,7 @@ TEST_F(GameManagerTest, PauseRequestsTheAdvertAtHalfASecondAndFreezesAtSixTenths
   EXPECT_FALSE(Shown("UI/PausedPanel"));
   EXPECT_TRUE(Shown("UI/Pause"));
   EXPECT_TRUE(Shown("UI/Controls"));
+  EXPECT_TRUE(TouchControlsOn());
 }
 
 TEST_F(GameManagerTest, AResumeBeforeTheFreezeLeavesTheGameRunningWithItsControls) {
@@ -127,6 +132,7 @@ TEST_F(GameManagerTest, AResumeBeforeTheFreezeLeavesTheGameRunningWithItsControl
   EXPECT_EQ(Game().State, GameStates::Start);
   EXPECT_TRUE(Shown("UI/Pause"));
   EXPECT_TRUE(Shown("UI/Controls"));
+  EXPECT_TRUE(TouchControlsOn());
   EXPECT_FALSE(Shown("UI/PausedPanel"));
   EXPECT_EQ(LogCount("[info] GameManager_QM5: resumed before the pause took hold; pause step skipped"), 1);
   EXPECT_EQ(LogCount("[info] GameDialogs_QM5: resumed before the pause took hold; pause step skipped"), 1);
@@ -171,6 +177,8 @@ TEST_F(GameManagerTest, SuccessOpensAfterFiveSecondsRecordsTheLevelAndFreezesLat
   Advance(0.2f);
   EXPECT_TRUE(Shown("UI/SuccessPanel"));
   EXPECT_TRUE(Shown("UI/SuccessPanel/Continue"));
+  const std::string words = LabelText("UI/SuccessPanel/SuccessText");
+  EXPECT_TRUE(words == "Good Work !" || words == "Nice Work!") << words;
   EXPECT_EQ(Plays("complete"), 1);
   EXPECT_EQ(Game().State, GameStates::Paused);
   EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
@@ -294,8 +302,6 @@ TEST_F(GameManagerTest, FailingOnLevelZeroAtProgressOneOrTwoRespawnsInsteadOfRel
       EXPECT_EQ(Game().State, GameStates::Start);
       EXPECT_FLOAT_EQ(PlayerHealth().Health, PlayerHealth().MaxHealth);
     }
-    runtime.Tick(kFrame);  // the reloaded scene starts before the next one replaces it
-    loads.clear();
   }
 }
 

@@ -5,6 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Registration.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/SmoothFollow.h"
 #include "platform/kit/CharacterHealth.h"
@@ -52,7 +54,11 @@ void GameSceneTest::TearDown() {
 }
 
 void GameSceneTest::LoadGame() {
-  ASSERT_TRUE(runtime.LoadNow(SceneRequest::ByName("game")));
+  // Loaded the way the game loads scenes, at the end of a frame.
+  loads.clear();
+  runtime.RequestLoad(SceneRequest::ByName("game"));
+  runtime.Tick(kFrame);
+  ASSERT_EQ(loads, std::vector<std::string>{"scene \"game\""});
   loads.clear();
   runtime.Tick(kFrame);
 }
@@ -77,6 +83,17 @@ bool GameSceneTest::Shown(std::string_view path) const {
   const GameObject* object = Find(path);
   EXPECT_NE(object, nullptr) << path;
   return object && object->IsActiveInHierarchy();
+}
+
+bool GameSceneTest::TouchControlsOn() const {
+  return Find("UI/MobileControls")->GetComponent<Canvas>()->IsEnabled();
+}
+
+std::string GameSceneTest::LabelText(std::string_view path) const {
+  const GameObject* object = Find(path);
+  const Text* label = object ? object->GetComponent<Text>() : nullptr;
+  EXPECT_NE(label, nullptr) << path;
+  return label ? label->GetText() : std::string();
 }
 
 int GameSceneTest::LogCount(std::string_view line) const {
@@ -110,20 +127,22 @@ void GameSceneTest::Build(Scene& scene) {
 
   GameObject* ui = object("UI");
   ui->SetTag("UI");
+  ui->AddComponent<Canvas>();
   GameObject* playButton = object("PlayButton", ui);
   GameObject* cAdd = object("CAdd", ui);
   GameObject* tutorial = object("Tutorial", ui, false);
   GameObject* controls = object("Controls", ui);
-  GameObject* mobile = object("MobileControls", ui);
+  auto* mobile = object("MobileControls", ui)->AddComponent<Canvas>();
+  mobile->SetEnabled(false);
   GameObject* pause = object("Pause", ui);
   GameObject* successPanel = object("SuccessPanel", ui, false);
   GameObject* continueButton = object("Continue", successPanel);
   GameObject* failedPanel = object("FailedPanel", ui, false);
   GameObject* pausedPanel = object("PausedPanel", ui, false);
   GameObject* ratePanel = object("RatePanel", ui, false);
-  GameObject* startText = object("StartText", ui);
-  GameObject* successText = object("SuccessText", successPanel);
-  GameObject* statement = object("Statement", ui);
+  auto* startText = object("StartText", ui)->AddComponent<Text>();
+  auto* successText = object("SuccessText", successPanel)->AddComponent<Text>();
+  auto* statement = object("Statement", ui)->AddComponent<Text>();
 
   GameObject* camera = object("Main Camera");
   camera->SetTag("MainCamera");

@@ -73,6 +73,10 @@ protected:
   AdvertisingBridge& Bridge() { return AdvertisingBridge::Ensure(runtime); }
   int Plays(std::string_view clip) const { return audio.GetPlayCount(clip); }
   float TimeScale() const { return runtime.GetTimeScale(); }
+  // The touch controls' canvas is switched on.
+  bool TouchControlsOn() const;
+  // What the label at `path` shows.
+  std::string LabelText(std::string_view path) const;
   // Log lines equal to `line` since the test began.
   int LogCount(std::string_view line) const;
   // Log lines that start with `prefix`, in order, since the test began.

@@ -62,6 +62,7 @@ TEST_F(MissionControllerTest, LevelsOrderDecidesWhatEachPlayPositionShows) {
   GlobalScripts::CurrLevelIndex = 0;
   LoadGame();
   EXPECT_EQ(Missions().Levels, (std::vector<std::string>{"Statement 2", "Statement 0", "Statement 1"}));
+  EXPECT_EQ(LabelText("UI/Statement"), "Statement 2");
   EXPECT_TRUE(Shown("Intros/Intro 2"));
   EXPECT_FALSE(Shown("Intros/Intro 0"));
   EXPECT_EQ(Handler().preObjectiveCalls, 1);
@@ -85,6 +86,7 @@ TEST_F(MissionControllerTest, APlayPositionBeyondTheListsSkipsItsStepsAndStillRu
   GlobalScripts::CurrLevelIndex = 3;
   LoadGame();
   EXPECT_EQ(WarningCount("Levels has no statement 3"), 1);
+  EXPECT_EQ(LabelText("UI/Statement"), "");  // left as it was
   EXPECT_EQ(WarningCount("IntroLevels has no entry 3"), 1);
   EXPECT_EQ(WarningCount("IntroLevels has no entry 2"), 1);  // the previous intro to hide
   EXPECT_EQ(TimeScale(), 1.0f);

@@ -1,0 +1,13 @@
+# Game-flow scenarios: the real game scene of content/ (so no --content of this folder), started
+# on a play position with --level. include()d from CMakeLists.txt after hr_add_app_test.
+function(hr_add_game_scenario name level)
+  hr_add_app_test(${name} ARGS --headless --scene 1 --level ${level}
+    --script ${CMAKE_CURRENT_SOURCE_DIR}/${name}.txt ${ARGN})
+endfunction()
+
+hr_add_game_scenario(gameflow_intro 2)
+hr_add_game_scenario(gameflow_pause 0)
+hr_add_game_scenario(gameflow_fail 1)
+hr_add_game_scenario(gameflow_success 2)
+hr_add_game_scenario(gameflow_last_level 4)
+hr_add_game_scenario(gameflow_skin 0)
