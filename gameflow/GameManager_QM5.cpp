@@ -32,7 +32,7 @@ constexpr float kPauseFreezeSeconds = 0.6f;
 
 constexpr const char* kLevelIntroText = "坏蛋在大楼里，找到他们，把他们全干掉。";
 
-// The player's health on a play position. The console messages stand as the design words them,
+// The player's health on a play position. The console messages are kept word for word,
 // although some name other numbers than the values set.
 struct LevelHealth {
   int level;

@@ -38,7 +38,7 @@ bool InvokeOnObject(hr::GameObject& object, std::string_view operation, const hr
     const hr::TypeInfo& type = component->GetType();
     const hr::OperationInfo* found = type.FindOperation(operation, argument);
     if (!found || found->isStatic) continue;
-    // A no-argument form does not take an argument, nor an object parameter a number.
+    // Only a form that takes what is passed: nothing for nothing, an object for an object.
     if (argument.IsNone() != (found->parameter == hr::ValueKind::None)) continue;
     if (argument.GetKind() == hr::ValueKind::Object && found->parameter != hr::ValueKind::Object)
       continue;

@@ -66,7 +66,7 @@ TEST_F(GameManagerTest, PlayerHealthIsSetPerLevelWhenPlayStarts) {
     int level;
     float health;
     float regeneration;
-    const char* message;  // printed as the design words it, not as the value set
+    const char* message;  // kept word for word, not the value set
   };
   const Case cases[] = {
       {0, 100.0f, 0.0f, nullptr},
