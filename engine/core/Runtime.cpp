@@ -528,11 +528,18 @@ void Runtime::RunDestruction() {
   }
 }
 
+void Runtime::ForgetStart(Component& component) {
+  if (!component.startQueued_) return;
+  std::erase(startQueue_, &component);
+  component.startQueued_ = false;
+}
+
 void Runtime::DestroyComponentNow(Component& component) {
   component.destroying_ = true;
   DeactivateComponent(component);
   if (component.created_) component.OnDestroy();
   Unlist(component);
+  ForgetStart(component);
   CompactLists();
   TrackType(component, false);
   auto& components = component.GetGameObject().components_;
@@ -562,6 +569,7 @@ void Runtime::DestroyObjectNow(GameObject& object) {
       Component& component = *member->components_[i];
       if (component.created_) component.OnDestroy();
       Unlist(component);
+      ForgetStart(component);
     }
   }
   CompactLists();

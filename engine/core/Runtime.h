@@ -156,6 +156,8 @@ private:
   void JoinPending(HookList& list);
   void CompactLists();
   void RunStarts();
+  // Takes a component that goes out of the start queue, so no start reaches freed memory.
+  void ForgetStart(Component& component);
   void RunCalls();
   void RunRoutines();
   void ResumeRoutine(RoutineSlot& slot);

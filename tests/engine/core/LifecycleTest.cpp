@@ -1,6 +1,7 @@
 // How components come and go: creation order, enable/disable, start, updates, destruction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,28 @@ TEST_F(LifecycleTest, ObjectsMadeAndDestroyedDuringAWalkAreSafe) {
   for (int frame = 0; frame < 5; ++frame) runtime.Tick(1.0f / 60);
   // Each frame one spawner replaces itself with a new one, which updates from the next frame.
   EXPECT_EQ(scene->GetObjectCount(), 1u);
+}
+
+// Makes a recorder and destroys it in the same frame, before it could start.
+class ShortLived : public Component {
+public:
+  void OnUpdate() override {
+    if (made) return;
+    made = true;
+    GameObject* object = GetScene().CreateObject("Brief");
+    object->AddComponent<Recorder>()->label = "brief";
+    GetRuntime().Destroy(*object);
+  }
+  bool made = false;
+};
+const auto kShortLived = Registration<ShortLived>("TestShortLived");
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartNeverStarts) {
+  scene->CreateObject("Maker")->AddComponent<ShortLived>();
+  runtime.Tick(1.0f / 60);  // made and destroyed in this frame
+  runtime.Tick(1.0f / 60);  // its start would have run here
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "brief.start"), 0);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "brief.destroy"), 1);
 }
 
 TEST_F(LifecycleTest, IdleComponentsCostNoUpdateVisit) {
