@@ -267,12 +267,12 @@ void TouchControls::Animate(float seconds, bool touching, bool desktopUsed) {
 }
 
 void TouchControls::Draw(Batch2D& batch) const {
-  if (fade_ <= 0.01f) return;
+  const TouchLayout* layout = GetLayout();
+  if (fade_ <= 0.01f || (!layout && targets_.empty())) return;
   const TouchArt& art = TouchArt::Get();
   const Texture* texture = &art.GetTexture();
   const float scale = screen_.y / kReferenceHeight;
 
-  const TouchLayout* layout = GetLayout();
   const float layoutOpacity = layout ? std::clamp(layout->Opacity, 0.0f, 1.0f) * fade_ : fade_;
   if (layout) {
     const StickState& stick = surface_.GetStick();
@@ -284,9 +284,11 @@ void TouchControls::Draw(Batch2D& batch) const {
                    texture, art.GetRing());
     const Vec4 knob = stick.active ? Vec4(kAccent.r, kAccent.g, kAccent.b, 0.85f) : Vec4(1, 1, 1, 0.5f);
     batch.DrawRect(Around(stickKnobShown_, knobRadius), Faded(knob, opacity), texture, art.GetDisc());
+    // Lit by whatever holds the name, so keys and scenario presses show on the buttons too.
     for (const TouchLayout::Placed& placed : placed_) {
+      const int button = placed.target.button;
       art.DrawButton(batch, placed.target.centre, placed.target.radius, placed.icon,
-                     surface_.IsHeld(placed.target.button), layoutOpacity);
+                     surface_.IsHeld(button) || controls_.GetButton(button), layoutOpacity);
     }
   }
   for (const TouchTarget& target : targets_) {

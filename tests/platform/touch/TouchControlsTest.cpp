@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/app/ScenarioHooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -16,6 +17,7 @@
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchLayout.h"
+#include "platform/touch/TouchProgram.h"
 
 namespace hr {
 namespace {
@@ -452,6 +454,33 @@ TEST_F(TouchControlsTest, WithoutControlsEverythingReadsZero) {
   EXPECT_FALSE(TouchControls::PressButton("Jump"));
   Frame([&] { input.BeginTouch(1, {200, 300}); });  // the layout's object outlives them safely
   controlsObject->SetActive(false);
+}
+
+TEST(TouchProgramTest, TheScenarioDriverWorksTheControlsByName) {
+  Log::SetEcho(false);
+  Runtime runtime;
+  StartProgramTouchControls(runtime);
+  ScenarioHooks& hooks = ScenarioHooks::Installed();
+  ASSERT_TRUE(hooks.axis && hooks.button);
+  EXPECT_TRUE(hooks.axis(runtime, "V", 1.0f).ok);
+  EXPECT_TRUE(hooks.button(runtime, "Jump", InputAction::Tap).ok);
+  EXPECT_TRUE(hooks.button(runtime, "F", InputAction::Down).ok);
+  const ScenarioResult unknown = hooks.button(runtime, "Fire", InputAction::Down);
+  EXPECT_FALSE(unknown.ok);
+  EXPECT_EQ(unknown.reason, "the touch controls have no button called \"Fire\"");
+  EXPECT_FALSE(hooks.axis(runtime, "Vertical", 1.0f).ok);
+  runtime.Tick(1.0f / 60);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis("V"), 1.0f);
+  EXPECT_TRUE(TouchControls::GetButtonDown("Jump") && TouchControls::GetButtonUp("Jump"));
+  EXPECT_TRUE(hooks.button(runtime, "F", InputAction::Up).ok);
+  runtime.Tick(1.0f / 60);
+  EXPECT_TRUE(TouchControls::GetButtonUp("F"));
+
+  StopProgramTouchControls(runtime);
+  EXPECT_EQ(TouchControls::GetInstalled(), nullptr);
+  EXPECT_FALSE(hooks.axis || hooks.button);  // the driver then says none are installed
+  runtime.Tick(1.0f / 60);
+  Log::SetEcho(true);
 }
 
 }  // namespace
