@@ -181,8 +181,9 @@ void TouchControls::Update() {
     surface_.Update(*input, targets_, zones_, uiHitTest_);
     touching = input->GetTouchCount() > 0;
     FeedTouches(layout);
-    const Vec2 pointer = input->GetPointerPosition();
-    const bool overUi = uiHitTest_ && !input->IsRelativeMouse() && uiHitTest_(pointer);
+    // Only a press needs to know: it is the UI's click or a shot.
+    const bool overUi = uiHitTest_ && input->GetKeyDown(KeyCode::Mouse0) && !input->IsRelativeMouse() &&
+                        uiHitTest_(input->GetPointerPosition());
     desktopUsed = desktop_.Feed(*input, controls_, settings_.desktop, screen_.y, touching, overUi);
   } else {
     surface_.ReleaseAll();
