@@ -175,7 +175,7 @@ void Minimap::Plan(const Vec2& screen, MinimapPlan& out) const {
   }
 }
 
-void Minimap::OnGui() {
+void Minimap::OnLateUpdate() {
   RenderSystem* render = GetRuntime().GetService<RenderSystem>();
   if (!render) return;
   const glm::ivec2 screen = render->GetScreenSize();

@@ -1,7 +1,8 @@
 // The minimap: a round radar in a corner of the screen, centred on its target (the active
 // player) and turning with the target's heading or kept north-up, with a dot for each visible
 // marker within range and objectives held at the rim when they are farther. Markers on another
-// floor than the target show dimmed. Drawn in the 2D layer: a few quads from one small texture.
+// floor than the target show dimmed. Drawn in the 2D layer, under the UI's canvases: a few quads
+// from one small texture.
 #pragma once
 
 #include <vector>
@@ -55,7 +56,8 @@ public:
   // Lays the map out for a screen of `screen` pixels into `out` (its list keeps its capacity).
   void Plan(const Vec2& screen, MinimapPlan& out) const;
 
-  void OnGui() override;
+  // Drawn after the frame's updates but before the UI's canvases, so that panels cover it.
+  void OnLateUpdate() override;
 
 private:
   void Draw(Batch2D& batch, const MinimapPlan& plan) const;

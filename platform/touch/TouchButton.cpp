@@ -39,12 +39,7 @@ float TouchButton::GetRadius(const Vec2& screen) const {
 }
 
 bool TouchButton::IsShown() const {
-  if (!IsActiveAndEnabled()) return false;
-  for (const Transform* t = &GetTransform(); t; t = t->GetParent()) {
-    const TouchLayout* layout = t->GetGameObject().GetComponent<TouchLayout>();
-    if (layout && !layout->IsEnabled()) return false;
-  }
-  return true;
+  return IsActiveAndEnabled() && IsUnderShownControls(GetGameObject());
 }
 
 void TouchButton::Press() {

@@ -33,7 +33,7 @@ public:
   // The centre and radius on a screen of `screen` pixels.
   Vec2 GetCentre(const Vec2& screen) const;
   float GetRadius(const Vec2& screen) const;
-  // Shown and taking fingers: active, enabled, and any TouchLayout above it enabled.
+  // Shown and taking fingers: active, enabled, and every TouchLayout and Canvas above it enabled.
   bool IsShown() const;
 
   // The finger lifted over it: runs its action. Also callable by name ("Press").

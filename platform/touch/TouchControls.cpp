@@ -10,6 +10,7 @@
 #include "engine/input/InputState.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/touch/TouchArt.h"
 #include "platform/touch/TouchButton.h"
 
@@ -41,6 +42,7 @@ TouchControls::TouchControls(Runtime& runtime, const TouchSettings& settings)
   placed_.reserve(16);
   targets_.reserve(32);
   liftedScratch_.reserve(InputState::kMaxTouches);
+  overUi_ = [this](const Vec2& point) { return IsOverUi(point); };
   runtime_.SetService<TouchControls>(this);
   installed_ = this;
   // The runtime cannot drop frame hooks, so each one checks that the controls still exist.
@@ -145,9 +147,24 @@ void TouchControls::SetScreenSize(const Vec2& pixels) {
 
 TouchLayout* TouchControls::GetLayout() const {
   for (auto it = layouts_.rbegin(); it != layouts_.rend(); ++it) {
-    if ((*it)->IsActiveAndEnabled()) return *it;
+    if ((*it)->IsActiveAndEnabled() && IsUnderShownControls((*it)->GetGameObject())) return *it;
   }
   return nullptr;
+}
+
+bool TouchControls::IsOverUi(const Vec2& screenPoint) {
+  if (uiHitTest_) return uiHitTest_(screenPoint);
+  UiSystem* ui = runtime_.GetService<UiSystem>();
+  if (!ui) return false;
+  // The UI lays out late in the frame: what changed since (a scene that just loaded) is not in
+  // its last layout yet.
+  if (!uiLaidOut_) {
+    ui->UpdateLayout();
+    uiLaidOut_ = true;
+  }
+  // A control of the UI there (a button, a slider), interactable or not: the finger is meant
+  // for it. Plain panels and labels let fingers through.
+  return ui->GetPointers().FindHandlerAt(screenPoint) != nullptr;
 }
 
 void TouchControls::Add(TouchLayout& layout) { AddOnce(layouts_, layout); }
@@ -171,6 +188,7 @@ void TouchControls::Update() {
   }
 
   controls_.BeginFrame();
+  uiLaidOut_ = false;
   const TouchLayout* layout = GetLayout();
   PlaceControls(layout);
 
@@ -178,12 +196,12 @@ void TouchControls::Update() {
   bool touching = false;
   bool desktopUsed = false;
   if (input) {
-    surface_.Update(*input, targets_, zones_, uiHitTest_);
+    surface_.Update(*input, targets_, zones_, overUi_);
     touching = input->GetTouchCount() > 0;
     FeedTouches(layout);
     // Only a press needs to know: it is the UI's click or a shot.
-    const bool overUi = uiHitTest_ && input->GetKeyDown(KeyCode::Mouse0) && !input->IsRelativeMouse() &&
-                        uiHitTest_(input->GetPointerPosition());
+    const bool overUi = input->GetKeyDown(KeyCode::Mouse0) && !input->IsRelativeMouse() &&
+                        IsOverUi(input->GetPointerPosition());
     desktopUsed = desktop_.Feed(*input, controls_, settings_.desktop, screen_.y, touching, overUi);
   } else {
     surface_.ReleaseAll();

@@ -79,8 +79,10 @@ public:
   // The layout in use: the last one enabled, or null.
   TouchLayout* GetLayout() const;
 
-  // Decides whether a finger or click landing at a screen point belongs to the UI instead (an
-  // interactable element there); such a finger moves nothing here.
+  // Whether a finger or click landing at a screen point belongs to the UI instead: a control of
+  // the UiSystem service there (a button, a slider). Such a finger moves nothing here.
+  bool IsOverUi(const Vec2& screenPoint);
+  // Replaces that test (tests, tools); an empty one goes back to asking the UI.
   void SetUiHitTest(TouchSurface::Blocker hitTest) { uiHitTest_ = std::move(hitTest); }
 
   // [SECTION] Scene controls register while enabled (they call these from OnEnable/OnDisable).
@@ -109,6 +111,8 @@ private:
   DesktopBindings desktop_;
   TouchZones zones_;
   TouchSurface::Blocker uiHitTest_;
+  TouchSurface::Blocker overUi_;  // IsOverUi, made once so that frames do not wrap it anew
+  bool uiLaidOut_ = false;        // the UI was laid out for a hit test this frame
 
   // Enabled scene controls, in the order they were enabled.
   std::vector<TouchLayout*> layouts_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/ui/Canvas.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/VirtualControls.h"
 
@@ -94,6 +96,17 @@ void TouchLayout::Place(const Vec2& screen, const VirtualControls& controls, Tou
   zones.deadZone = std::isfinite(DeadZone) ? std::clamp(DeadZone, 0.0f, 0.9f) : 0.12f;
   zones.stickFollows = StickFollowsFinger;
   zones.aimThreshold = kAimThreshold * scale;
+}
+
+bool IsUnderShownControls(const GameObject& object) {
+  for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
+    const GameObject& level = t->GetGameObject();
+    const Canvas* canvas = level.GetComponent<Canvas>();
+    if (canvas && !canvas->IsEnabled()) return false;
+    const TouchLayout* layout = level.GetComponent<TouchLayout>();
+    if (layout && !layout->IsEnabled()) return false;
+  }
+  return true;
 }
 
 void TouchLayout::OnEnable() {

@@ -1,9 +1,9 @@
-// The standard on-screen controls, placed on the scene's touch-control object: a floating
+// The standard on-screen controls, placed on the scene's touch-control object (a Canvas): a floating
 // movement stick on the left half, camera turning by dragging on the right half, and the
 // buttons grouped under the right thumb (a large fire button with jump, crouch, zoom and reload
 // on an arc around it) and the weapon slots along the bottom edge. Sizes are pixels of a 720p
-// screen and scale with the screen's height. Disabling the component (or hiding its object)
-// hides the controls and lets go of every finger on them.
+// screen and scale with the screen's height. Disabling the component or a Canvas it sits on (or
+// hiding its object) hides the controls and lets go of every finger on them.
 #pragma once
 
 #include <vector>
@@ -45,5 +45,9 @@ public:
   void OnEnable() override;
   void OnDisable() override;
 };
+
+// Whether on-screen controls on `object` are switched on: no Canvas or TouchLayout on it or
+// above it is disabled. (Its active flag is the caller's to check.)
+bool IsUnderShownControls(const GameObject& object);
 
 }  // namespace hr

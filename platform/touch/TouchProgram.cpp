@@ -51,7 +51,8 @@ void StopProgramTouchControls(Runtime&) {
 }
 
 namespace {
-const AppHookRegistration kTouchControls({"touch controls", 0, &StartProgramTouchControls,
+// Before the UI's, so that the controls are drawn under the UI's canvases.
+const AppHookRegistration kTouchControls({"touch controls", -1, &StartProgramTouchControls,
                                           &StopProgramTouchControls});
 }  // namespace
 

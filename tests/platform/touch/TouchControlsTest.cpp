@@ -14,6 +14,11 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/NullWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchLayout.h"
@@ -227,23 +232,39 @@ TEST_F(TouchControlsTest, DraggingOffTheFireButtonAimsWhileFiring) {
 }
 
 TEST_F(TouchControlsTest, HidingTheControlsLetsGoOfEveryFinger) {
+  auto* canvas = controlsObject->AddComponent<Canvas>();  // the game switches its enabled flag
+  const std::function<void(bool)> ways[] = {
+      [&](bool shown) { layout->SetEnabled(shown); },
+      [&](bool shown) { canvas->SetEnabled(shown); },
+  };
   const Vec2 fire = ButtonCentre("F");
-  Frame([&] {
-    input.BeginTouch(1, {250, 450});
-    input.BeginTouch(2, fire);
-  });
-  Frame([&] { input.MoveTouch(1, Vec2(250, 450) + Vec2(Radius(), 0)); });
-  ASSERT_TRUE(TouchControls::GetButton("F"));
-  layout->SetEnabled(false);  // the pause panel opens with the fire button held
-  Frame();
-  EXPECT_TRUE(TouchControls::GetButtonUp("F"));
-  EXPECT_FALSE(TouchControls::GetButton("F"));
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
-  // Shown again while the same fingers are still down: they take nothing until lifted.
-  layout->SetEnabled(true);
-  Frame([&] { input.MoveTouch(1, Vec2(250, 450) + Vec2(-Radius(), 0)); });
-  EXPECT_FALSE(TouchControls::GetButton("F"));
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+  int finger = 0;
+  for (const auto& show : ways) {
+    const int stickFinger = ++finger, fireFinger = ++finger;
+    Frame([&] {
+      input.BeginTouch(stickFinger, {250, 450});
+      input.BeginTouch(fireFinger, fire);
+    });
+    Frame([&] { input.MoveTouch(stickFinger, Vec2(250, 450) + Vec2(Radius(), 0)); });
+    ASSERT_TRUE(TouchControls::GetButton("F"));
+    show(false);  // the pause panel opens with the fire button held
+    Frame();
+    EXPECT_TRUE(TouchControls::GetButtonUp("F"));
+    EXPECT_FALSE(TouchControls::GetButton("F"));
+    EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+    Frame([&] { input.BeginTouch(9, fire); });  // hidden controls take no finger
+    EXPECT_FALSE(TouchControls::GetButton("F"));
+    // Shown again while the same fingers are still down: they take nothing until lifted.
+    show(true);
+    Frame([&] { input.MoveTouch(stickFinger, Vec2(250, 450) + Vec2(-Radius(), 0)); });
+    EXPECT_FALSE(TouchControls::GetButton("F"));
+    EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+    Frame([&] {
+      input.EndTouch(stickFinger, {250, 450});
+      input.EndTouch(fireFinger, fire);
+      input.EndTouch(9, fire);
+    });
+  }
   // Without any layout, fingers do nothing at all.
   controlsObject->SetActive(false);
   Frame([&] { input.BeginTouch(7, {200, 300}); });
@@ -251,20 +272,47 @@ TEST_F(TouchControlsTest, HidingTheControlsLetsGoOfEveryFinger) {
   EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
 }
 
-TEST_F(TouchControlsTest, AFingerOverTheUiMovesNothing) {
-  touch->SetUiHitTest([](const Vec2& p) { return p.x < 100 && p.y < 100; });  // a pause button
-  Frame([&] { input.BeginTouch(1, {50, 50}); });
-  Frame([&] { input.MoveTouch(1, {50 + 2 * Radius(), 50}); });
+TEST_F(TouchControlsTest, AFingerOnAUiControlMovesNothingWhileAPlainPanelLetsItThrough) {
+  UiSystem ui(runtime);
+  GameObject* hud = scene->CreateObject("HUD");
+  hud->AddComponent<Canvas>();
+  const auto box = [&](const char* name, float x, float y, float w, float h) {
+    GameObject* object = scene->CreateObject(name, &hud->GetTransform());
+    auto* rect = object->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(0.0f);
+    rect->anchoredPosition = {x, y};
+    rect->sizeDelta = {w, h};
+    object->AddComponent<UiImage>();
+    return object;
+  };
+  box("Pause", 20, 20, 120, 80)->AddComponent<Button>();
+  box("Health Panel", 20, 300, 300, 120);
+
+  Frame([&] { input.BeginTouch(1, {60, 60}); });
+  Frame([&] { input.MoveTouch(1, {60 + 2 * Radius(), 60}); });
   EXPECT_FALSE(touch->GetSurface().GetStick().active);
   EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
-  // Nor does a click there fire.
-  Frame([&] { input.EndTouch(1, {50, 50}); });
-  Frame();
+  Frame([&] { input.BeginTouch(2, {100, 350}); });
+  Frame([&] { input.MoveTouch(2, {100 + Radius(), 350}); });
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 1.0f);
   Frame([&] {
-    input.MovePointer({50, 50});
+    input.EndTouch(1, {60, 60});
+    input.EndTouch(2, {100, 350});
+  });
+  Frame();
+
+  // A click on the UI's button is its click, not a shot; elsewhere it fires.
+  Frame([&] {
+    input.MovePointer({60, 60});
     input.PressKey(KeyCode::Mouse0);
   });
   EXPECT_FALSE(TouchControls::GetButton("F"));
+  Frame([&] { input.ReleaseKey(KeyCode::Mouse0); });
+  Frame([&] {
+    input.MovePointer({640, 200});
+    input.PressKey(KeyCode::Mouse0);
+  });
+  EXPECT_TRUE(TouchControls::GetButtonDown("F"));
 }
 
 // [SECTION] Scene buttons
