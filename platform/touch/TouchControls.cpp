@@ -226,7 +226,7 @@ void TouchControls::PlaceControls(const TouchLayout* layout) {
     TouchTarget target;
     target.centre = button->GetCentre(screen_);
     target.radius = button->GetRadius(screen_);
-    target.hitRadius = target.radius * 1.2f;
+    target.hitRadius = target.radius * kTouchHitSlack;
     target.button = button->Name.empty() ? -1 : controls_.FindButton(button->Name);
     if (target.button < 0 && !button->Name.empty()) target.button = controls_.AddButton(button->Name);
     target.owner = button;

@@ -38,8 +38,6 @@ constexpr ArcButton kArc[] = {
 constexpr float kSlotRadius = 30.0f;
 constexpr float kSlotSpacing = 74.0f;
 constexpr float kSlotInset = 50.0f;
-// Fingers may land this much beyond a button's drawn edge and still take it.
-constexpr float kHitSlack = 1.25f;
 constexpr float kStickRestInset = 185.0f;
 constexpr float kAimThreshold = 8.0f;
 
@@ -65,7 +63,7 @@ void TouchLayout::Place(const Vec2& screen, const VirtualControls& controls, Tou
     Placed placed;
     placed.target.centre = {mirror(centre.x), centre.y};
     placed.target.radius = radius;
-    placed.target.hitRadius = radius * kHitSlack;
+    placed.target.hitRadius = radius * kTouchHitSlack;
     placed.target.button = controls.FindButton(name);
     placed.target.aims = aims;
     placed.icon = icon;

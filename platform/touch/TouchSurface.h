@@ -18,6 +18,10 @@ namespace hr {
 
 class TouchButton;
 
+// Fingers may land this much beyond a button's drawn radius and still take it: thumbs are wide
+// and land by feel.
+inline constexpr float kTouchHitSlack = 1.25f;
+
 // A round on-screen button in screen pixels.
 struct TouchTarget {
   Vec2 centre{0.0f};
