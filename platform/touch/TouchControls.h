@@ -1,0 +1,137 @@
+// The touch controls of one runtime: the on-screen stick and buttons, and the keyboard, mouse and
+// game controllers bound to the same names, read by name from anywhere:
+//
+//   const float h = TouchControls::GetAxis("H");        // movement stick, -1 to 1
+//   if (TouchControls::GetButtonDown("C")) ToggleCrouch();
+//
+// Made once by the program after the runtime (tests make their own); it installs itself as the
+// runtime's TouchControls service and the one the static reads use, and hooks into the frame:
+//   BeginFrame       fingers, keys, mouse and controllers become this frame's axes and buttons;
+//                    scene buttons whose finger lifted run their actions;
+//   AfterLateUpdate  the on-screen controls are drawn into the 2D layer (when a renderer is).
+// The on-screen controls exist while a TouchLayout (or a TouchButton) is enabled in a scene.
+// The controls fade out while the keyboard, mouse or a controller is in use and come back when
+// a finger touches the screen.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "platform/touch/DesktopBindings.h"
+#include "platform/touch/TouchLayout.h"
+#include "platform/touch/TouchSurface.h"
+#include "platform/touch/VirtualControls.h"
+
+namespace hr {
+
+class Batch2D;
+class Runtime;
+class TouchButton;
+
+struct TouchSettings {
+  DesktopSettings desktop;
+  float fadeOutSeconds = 0.5f;  // of the on-screen controls, once the desktop's devices are used
+  float fadeInSeconds = 0.15f;  // once a finger touches the screen
+};
+
+class TouchControls {
+public:
+  explicit TouchControls(Runtime& runtime, const TouchSettings& settings = {});
+  ~TouchControls();
+  TouchControls(const TouchControls&) = delete;
+  TouchControls& operator=(const TouchControls&) = delete;
+
+  // [SECTION] Reading by name, from the installed controls (the last made). An unknown name, or
+  // no controls installed, reads 0 / not pressed and is logged once.
+  static float GetAxis(std::string_view name);
+  // Held now, or pressed at some point this frame.
+  static bool GetButton(std::string_view name);
+  // Went down this frame.
+  static bool GetButtonDown(std::string_view name);
+  // Went up this frame.
+  static bool GetButtonUp(std::string_view name);
+
+  // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), seen by the next
+  // frame. False for an unknown name, a bad value, or no controls installed.
+  // Adds `value` to the axis every frame until set again; 0 ends it.
+  static bool SetAxisOverride(std::string_view name, float value);
+  // Holds the button until ReleaseButton.
+  static bool PressButton(std::string_view name);
+  static bool ReleaseButton(std::string_view name);
+  // Pressed and released within the next frame: down, held and up in that frame.
+  static bool TapButton(std::string_view name);
+
+  // The controls the static calls use, or null.
+  static TouchControls* GetInstalled() { return installed_; }
+
+  // [SECTION] State
+  VirtualControls& GetControls() { return controls_; }
+  const VirtualControls& GetControls() const { return controls_; }
+  TouchSettings& GetSettings() { return settings_; }
+  const TouchSurface& GetSurface() const { return surface_; }
+  // Drawable size in pixels: the renderer's, else the size set here (1280 x 720 by default).
+  Vec2 GetScreenSize() const { return screen_; }
+  void SetScreenSize(const Vec2& pixels);
+  // 0 when faded out (the desktop's devices in use) to 1 (a finger on the screen).
+  float GetFade() const { return fade_; }
+  // The layout in use: the last one enabled, or null.
+  TouchLayout* GetLayout() const;
+
+  // Whether a finger or click landing at a screen point belongs to the UI instead: a control of
+  // the UiSystem service there (a button, a slider). Such a finger moves nothing here.
+  bool IsOverUi(const Vec2& screenPoint);
+  // Replaces that test (tests, tools); an empty one goes back to asking the UI.
+  void SetUiHitTest(TouchSurface::Blocker hitTest) { uiHitTest_ = std::move(hitTest); }
+
+  // [SECTION] Scene controls register while enabled (they call these from OnEnable/OnDisable).
+  void Add(TouchLayout& layout);
+  void Remove(TouchLayout& layout);
+  void Add(TouchButton& button);
+  void Remove(TouchButton& button);
+
+  // [SECTION] The frame (the hooks call these)
+  // Reads this frame's input into the axes and buttons.
+  void Update();
+  // Draws the on-screen controls as they are now.
+  void Draw(Batch2D& batch) const;
+
+private:
+  void PlaceControls(const TouchLayout* layout);
+  void FeedTouches(const TouchLayout* layout);
+  void RunLiftActions();
+  void Animate(float seconds, bool touching, bool desktopUsed);
+  static void ReportNotInstalled(std::string_view name);
+
+  Runtime& runtime_;
+  TouchSettings settings_;
+  VirtualControls controls_;
+  TouchSurface surface_;
+  DesktopBindings desktop_;
+  TouchZones zones_;
+  TouchSurface::Blocker uiHitTest_;
+  TouchSurface::Blocker overUi_;  // IsOverUi, made once so that frames do not wrap it anew
+  bool uiLaidOut_ = false;        // the UI was laid out for a hit test this frame
+
+  // Enabled scene controls, in the order they were enabled.
+  std::vector<TouchLayout*> layouts_;
+  std::vector<TouchButton*> buttons_;
+  // This frame's placement: the layout's buttons, then every target fingers can take.
+  std::vector<TouchLayout::Placed> placed_;
+  std::vector<TouchTarget> targets_;
+  std::vector<Ref<TouchButton>> liftedScratch_;
+
+  Vec2 screen_{1280.0f, 720.0f};
+  Vec2 fallbackScreen_{1280.0f, 720.0f};
+  float fade_ = 1.0f;
+  bool touchInUse_ = true;
+  // Where the stick is drawn: it glides back to rest after the thumb lifts.
+  Vec2 stickBaseShown_{-1.0f};
+  Vec2 stickKnobShown_{-1.0f};
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  static inline TouchControls* installed_ = nullptr;
+};
+
+}  // namespace hr
