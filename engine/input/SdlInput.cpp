@@ -125,6 +125,8 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
       return true;
     }
     case SDL_MOUSEMOTION:
+      // Phones report every touch as a mouse event too; the finger events carry it already.
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
       if (input.IsRelativeMouse()) {
         input.AddPointerMotion(glm::vec2(float(event.motion.xrel), float(event.motion.yrel)) * pointScale_);
       } else {
@@ -133,6 +135,7 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID) return true;
       if (!input.IsRelativeMouse())
         input.MovePointer(glm::vec2(float(event.button.x), float(event.button.y)) * pointScale_);
       if (event.type == SDL_MOUSEBUTTONDOWN) {

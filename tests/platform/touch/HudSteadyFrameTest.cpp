@@ -3,11 +3,8 @@
 // minimap with its markers, all read and drawn every frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -21,37 +18,7 @@
 #include "platform/touch/TouchButton.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchLayout.h"
-
-// GCC pairs the replaced operators below with its built-in ones and warns about a mismatch that
-// is not there: both sides of the pair are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* CountedAllocation(std::size_t size) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace hr {
 namespace {
@@ -108,10 +75,13 @@ TEST(HudSteadyFrameTest, PlayingAllocatesNothing) {
   for (int i = 0; i < 30; ++i) play();  // warm up: the art is made, lists reach their size
   ASSERT_TRUE(TouchControls::GetButton("F"));
   ASSERT_GT(render.GetOverlay().GetQuadCount(), 30u);
-  counting = true;
-  for (int i = 0; i < 120; ++i) play();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  long allocations = 0;
+  {
+    const test::AllocationCount count;
+    for (int i = 0; i < 120; ++i) play();
+    allocations = count.Get();
+  }
+  EXPECT_EQ(allocations, 0);
   EXPECT_TRUE(std::isfinite(sum));
   Log::SetEcho(true);
 }
