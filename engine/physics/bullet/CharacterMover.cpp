@@ -1,0 +1,449 @@
+// Characters: an upright capsule moved by collide-and-slide on convex sweeps.
+//
+// A move runs in three passes: up (the rising part of the move, plus the step offset when the
+// character stands and walks), sideways (sliding along what it meets, steep surfaces treated as
+// vertical walls), and down (back down by the step, by the falling part of the move, and by the
+// step offset again while grounded, so it follows stairs and slopes down). Surfaces within the
+// slope limit carry it; it always keeps `skinWidth` away from them, because a sweep that starts
+// in contact reports a hit at once and the character would stick.
+//
+// Bullet's kinematic character controller was measured slower, re-drops the capsule every step
+// and lets it sink into boxes; the sweeps here never penetrate.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Str.h"
+#include "engine/physics/bullet/WorldImpl.h"
+
+namespace hr {
+
+using phys::BodySlot;
+using phys::CharacterState;
+using phys::ToBt;
+using phys::ToGlm;
+
+namespace {
+
+constexpr int kMaxSlides = 4;             // sweeps per sideways or sliding pass
+constexpr btScalar kMinMove = btScalar(1e-5);
+constexpr btScalar kParallel = btScalar(1e-4);  // hits this close to parallel do not block
+constexpr btScalar kMinBackOffCos = btScalar(0.2);
+constexpr int kRecoveryPasses = 4;
+const btVector3 kUp(0, 1, 0);
+
+void ReportCharacter(std::string_view name, std::string_view problem) {
+  const std::string who = name.empty() ? std::string("unnamed character") : std::string(name);
+  Log::WarnOnce(Str("physics:", who, ":", problem), Str("physics: ", who, ": ", problem));
+}
+
+bool SameBody(BodyId a, BodyId b) { return a == b; }
+
+struct SweepHit {
+  bool hit = false;
+  btScalar fraction = 1;
+  btVector3 normal{0, 0, 0};
+  btVector3 point{0, 0, 0};
+  const btCollisionObject* object = nullptr;
+  int shapeIndex = -1;
+};
+
+// Closest blocking hit of the capsule: not itself, not a trigger, on a layer its own collides
+// with, and only surfaces the motion runs into (a sweep leaving a surface must not stop on it).
+class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
+public:
+  SweepCallback(const btCollisionObject* self, LayerMask mask, const btVector3& direction)
+      : self_(self), mask_(mask), direction_(direction) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self_) return false;
+    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
+    return (object->getUserIndex2() & phys::kRoleTrigger) == 0;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    const btVector3 normal =
+        normalInWorldSpace ? result.m_hitNormalLocal
+                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    if (normal.dot(direction_) > -kParallel) return m_closestHitFraction;
+    m_closestHitFraction = result.m_hitFraction;
+    hit.hit = true;
+    hit.fraction = result.m_hitFraction;
+    hit.normal = normal;
+    hit.point = result.m_hitPointLocal;  // Bullet reports sweep points in world space
+    hit.object = result.m_hitCollisionObject;
+    hit.shapeIndex = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    return result.m_hitFraction;
+  }
+
+  SweepHit hit;
+
+private:
+  const btCollisionObject* self_;
+  LayerMask mask_;
+  btVector3 direction_;
+};
+
+// The deepest penetration of the capsule where it stands, as a push out of it.
+class RecoveryCallback final : public btCollisionWorld::ContactResultCallback {
+public:
+  RecoveryCallback(const btCollisionObject* self, LayerMask mask) : self_(self), mask_(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self_) return false;
+    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
+    return (object->getUserIndex2() & phys::kRoleTrigger) == 0;
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const btScalar depth = -point.getDistance();
+    if (depth <= deepest) return 0;
+    deepest = depth;
+    // The normal lies on the second object and faces the first.
+    push = wrap0->getCollisionObject() == self_ ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    return 0;
+  }
+
+  btScalar deepest = 0;
+  btVector3 push{0, 0, 0};
+
+private:
+  const btCollisionObject* self_;
+  LayerMask mask_;
+};
+
+// One move of one character.
+class Mover {
+public:
+  Mover(PhysicsWorld::Impl& w, std::uint32_t slotIndex, std::span<CharacterContact> contacts)
+      : w_(w),
+        slot_(w.slots[slotIndex]),
+        c_(*slot_.character),
+        body_(*slot_.body),
+        shape_(static_cast<const btConvexShape*>(slot_.shapes.root)),
+        mask_(w.layerMatrix[slot_.layer]),
+        contacts_(contacts) {}
+
+  MoveResult Run(const btVector3& delta);
+
+private:
+  SweepHit Sweep(const btVector3& from, const btVector3& to) const;
+  btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
+  void Recover(btVector3& position);
+  void Touch(const SweepHit& hit, const btVector3& direction, btScalar travelled);
+  bool Walkable(const btVector3& normal) const { return normal.y() >= c_.cosSlopeLimit; }
+  btScalar Skin() const { return c_.settings.skinWidth; }
+
+  PhysicsWorld::Impl& w_;
+  BodySlot& slot_;
+  CharacterState& c_;
+  btRigidBody& body_;
+  const btConvexShape* shape_;
+  LayerMask mask_;
+  std::span<CharacterContact> contacts_;
+  std::size_t contactCount_ = 0;
+  std::array<BodyId, 16> reported_{};
+  std::size_t reportedCount_ = 0;
+  std::uint8_t sides_ = kCollisionNone;
+};
+
+SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) const {
+  const btVector3 motion = to - from;
+  if (motion.length2() < kMinMove * kMinMove) return {};
+  SweepCallback callback(&body_, mask_, motion.normalized());
+  const btQuaternion upright = btQuaternion::getIdentity();
+  w_.world.convexSweepTest(shape_, btTransform(upright, from), btTransform(upright, to), callback, 0);
+  return callback.hit;
+}
+
+void Mover::Touch(const SweepHit& hit, const btVector3& direction, btScalar travelled) {
+  const std::uint32_t otherIndex = PhysicsWorld::Impl::SlotIndexOf(hit.object);
+  const BodyId other = w_.IdOf(otherIndex);
+  const BodySlot& otherSlot = w_.slots[otherIndex];
+
+  bool known = false;
+  for (const phys::CharacterTouch& touch : c_.touches) known = known || SameBody(touch.other, other);
+  if (!known) c_.touches.push_back({other, hit.shapeIndex, hit.point, hit.normal});
+
+  for (std::size_t i = 0; i < reportedCount_; ++i)
+    if (SameBody(reported_[i], other)) return;
+  if (reportedCount_ < reported_.size()) reported_[reportedCount_++] = other;
+  if (contactCount_ == contacts_.size()) return;
+  CharacterContact& contact = contacts_[contactCount_++];
+  contact.body = other;
+  contact.userData = otherSlot.userData;
+  contact.shapeUserData = otherSlot.shapes.UserDataOf(hit.shapeIndex);
+  contact.point = ToGlm(hit.point);
+  contact.normal = ToGlm(hit.normal);
+  contact.moveDirection = ToGlm(direction);
+  contact.moveLength = static_cast<float>(travelled);
+}
+
+btVector3 Mover::Slide(btVector3 position, const btVector3& motion, bool steepIsWall,
+                       std::uint8_t side) {
+  btVector3 remaining = motion;
+  btVector3 planes[kMaxSlides];
+  int planeCount = 0;
+  for (int pass = 0; pass < kMaxSlides; ++pass) {
+    const btScalar length = remaining.length();
+    if (length < kMinMove) break;
+    const btVector3 direction = remaining / length;
+    const SweepHit hit = Sweep(position, position + remaining);
+    if (!hit.hit) {
+      position += remaining;
+      break;
+    }
+    // Stop short so the gap along the surface normal is the skin.
+    const btScalar distance = hit.fraction * length;
+    const btScalar approach = std::max(-direction.dot(hit.normal), kMinBackOffCos);
+    const btScalar travelled = std::max(btScalar(0), distance - Skin() / approach);
+    position += direction * travelled;
+    Touch(hit, direction, travelled);
+    sides_ |= side;
+
+    btVector3 plane = hit.normal;
+    if (steepIsWall && !Walkable(plane)) {
+      plane.setY(0);
+      if (plane.length2() < btScalar(1e-8)) break;  // a flat ceiling or floor met sideways
+      plane.normalize();
+    }
+    remaining = direction * (length - travelled);
+    remaining -= plane * remaining.dot(plane);
+    // In a crease between two planes only the line along both is free.
+    for (int i = 0; i < planeCount; ++i) {
+      if (remaining.dot(planes[i]) >= 0) continue;
+      btVector3 crease = planes[i].cross(plane);
+      if (crease.length2() < btScalar(1e-8)) {
+        remaining.setZero();
+      } else {
+        crease.normalize();
+        remaining = crease * crease.dot(remaining);
+      }
+      break;
+    }
+    planes[planeCount++] = plane;
+    if (remaining.dot(motion) <= 0) break;  // never slide back against the wish
+  }
+  return position;
+}
+
+void Mover::Recover(btVector3& position) {
+  for (int pass = 0; pass < kRecoveryPasses; ++pass) {
+    body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+    RecoveryCallback callback(&body_, mask_);
+    w_.world.contactTest(&body_, callback);
+    if (callback.deepest <= 0) break;
+    position += callback.push * (callback.deepest + Skin());
+  }
+}
+
+MoveResult Mover::Run(const btVector3& delta) {
+  btVector3 position = body_.getWorldTransform().getOrigin();
+  if (c_.needsRecovery) {
+    Recover(position);
+    c_.needsRecovery = false;
+  }
+  const bool wasGrounded = c_.grounded;
+  const btScalar rise = delta.dot(kUp);
+  const btVector3 horizontal = delta - kUp * rise;
+  const bool walking = horizontal.length2() > kMinMove * kMinMove;
+
+  // Up: the rise, plus the step offset for walking off the ground.
+  const btScalar step = wasGrounded && walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
+  const btScalar climb = std::max(rise, btScalar(0)) + step;
+  btScalar climbed = 0;
+  if (climb > kMinMove) {
+    const SweepHit hit = Sweep(position, position + kUp * climb);
+    climbed = hit.hit ? std::max(btScalar(0), hit.fraction * climb - Skin()) : climb;
+    if (hit.hit) {
+      Touch(hit, kUp, climbed);
+      sides_ |= kCollisionAbove;
+    }
+    position += kUp * climbed;
+  }
+  const btScalar stepUsed = std::max(btScalar(0), climbed - std::max(rise, btScalar(0)));
+
+  // Sideways.
+  if (walking) position = Slide(position, horizontal, true, kCollisionSides);
+
+  // Down: undo the step, fall, and while grounded look a step further for the ground.
+  const btScalar drop = stepUsed + std::max(-rise, btScalar(0));
+  const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
+  bool grounded = false;
+  if (drop + snap > kMinMove) {
+    const btScalar reach = drop + snap;
+    const SweepHit hit = Sweep(position, position - kUp * reach);
+    if (!hit.hit) {
+      position -= kUp * drop;
+    } else {
+      const btScalar distance = hit.fraction * reach;
+      const btScalar travelled = std::max(btScalar(0), distance - Skin() / std::max(hit.normal.y(), kMinBackOffCos));
+      if (Walkable(hit.normal)) {
+        position -= kUp * travelled;
+        grounded = true;
+        Touch(hit, -kUp, travelled);
+        sides_ |= kCollisionBelow;
+      } else if (distance <= drop) {
+        // Too steep to stand on: slide down it with what is left of the fall.
+        position -= kUp * travelled;
+        Touch(hit, -kUp, travelled);
+        sides_ |= kCollisionSides;
+        const btScalar left = drop - travelled;
+        if (left > kMinMove) position = Slide(position, -kUp * left, false, kCollisionSides);
+      } else {
+        position -= kUp * drop;  // only the snap would reach it: no ground under the character
+      }
+    }
+  }
+
+  c_.grounded = grounded;
+  c_.movedSinceStep = true;
+  body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+  w_.world.updateSingleAabb(&body_);
+
+  MoveResult result;
+  result.position = ToGlm(position - c_.centerOffset);
+  result.grounded = grounded;
+  result.collisionSides = sides_;
+  result.contactCount = contactCount_;
+  return result;
+}
+
+}  // namespace
+
+// [SECTION] Impl
+
+void PhysicsWorld::Impl::ConfigureCharacter(BodySlot& slot, const CharacterDesc& desc) {
+  CharacterState& c = *slot.character;
+  c.settings = desc;
+  c.settings.name = {};
+  const glm::vec3 scale = phys::SafeScale(desc.scale);
+  const float radius = desc.radius * std::max(scale.x, scale.z);
+  const float height = std::max(desc.height * scale.y, 2.0f * radius);
+  c.radius = radius;
+  c.height = height;
+  c.centerOffset = ToBt(desc.center * scale);
+  c.cosSlopeLimit = std::cos(glm::radians(std::clamp(desc.slopeLimitDegrees, 0.0f, 90.0f)));
+  c.settings.stepOffset = std::clamp(desc.stepOffset, 0.0f, height);
+  c.settings.skinWidth = std::clamp(desc.skinWidth, 0.001f, 0.5f * radius);
+  slot.scale = scale;
+  if (slot.shapes.built.empty()) {
+    slot.shapes.leaves = {ShapeDesc::Capsule(radius, height)};
+    slot.shapes.leaves.front().userData = slot.userData;
+    slot.shapes.Build(glm::vec3(1.0f), meshes);
+  } else {
+    slot.shapes.leaves.front().radius = radius;
+    slot.shapes.leaves.front().height = height;
+    slot.shapes.Rescale(glm::vec3(1.0f));
+  }
+}
+
+MoveResult PhysicsWorld::Impl::Move(std::uint32_t slotIndex, glm::vec3 delta,
+                                    std::span<CharacterContact> contacts) {
+  return Mover(*this, slotIndex, contacts).Run(ToBt(delta));
+}
+
+// [SECTION] PhysicsWorld: characters
+
+namespace {
+
+const char* CharacterProblem(const CharacterDesc& desc) {
+  if (!phys::IsFinite(desc.position) || !phys::IsFinite(desc.center) || !phys::IsFinite(desc.scale))
+    return "non-finite position, centre or scale";
+  if (!std::isfinite(desc.radius) || !std::isfinite(desc.height) || !(desc.radius > 0.0f) ||
+      !(desc.height > 0.0f))
+    return "character controller has a zero or negative radius or height";
+  if (!std::isfinite(desc.stepOffset) || !std::isfinite(desc.slopeLimitDegrees) ||
+      !std::isfinite(desc.skinWidth))
+    return "character controller has non-finite limits";
+  return nullptr;
+}
+
+}  // namespace
+
+BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
+  Impl& w = *impl_;
+  if (const char* problem = CharacterProblem(desc)) {
+    ReportCharacter(desc.name, Str(problem, "; ignored"));
+    return {};
+  }
+  int layer = desc.layer;
+  if (layer < 0 || layer >= kLayerCount) {
+    ReportCharacter(desc.name, Str("layer ", layer, " is outside 0..31; using layer 0"));
+    layer = 0;
+  }
+  const std::uint32_t index = w.AllocateSlot();
+  BodySlot& slot = w.slots[index];
+  slot.alive = true;
+  slot.kind = BodyKind::Kinematic;
+  slot.isTrigger = false;
+  slot.layer = layer;
+  slot.userData = desc.userData;
+  slot.name = desc.name;
+  slot.massKg = 0;
+  slot.useGravity = false;
+  slot.hasOffset = false;
+  slot.offset.setIdentity();
+  slot.character = std::make_unique<CharacterState>();
+  slot.character->touches.reserve(8);
+  slot.character->lastTouches.reserve(8);
+  w.ConfigureCharacter(slot, desc);
+
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, slot.shapes.root);
+  info.m_startWorldTransform = w.BodyTransformFor(slot, desc.position, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  slot.body = std::make_unique<btRigidBody>(info);
+  w.ApplyKind(slot);
+  w.ListAdd(w.characterSlots, slot, index);
+  w.AddToWorld(slot, index);
+  ++w.liveBodies;
+  return w.IdOf(index);
+}
+
+void PhysicsWorld::SetCharacterShape(BodyId id, const CharacterDesc& desc) {
+  Impl& w = *impl_;
+  BodySlot* slot = w.Find(id);
+  if (!slot || !slot->IsCharacter()) return;
+  if (const char* problem = CharacterProblem(desc)) {
+    ReportCharacter(slot->name, Str(problem, "; shape unchanged"));
+    return;
+  }
+  glm::vec3 position;
+  glm::quat rotation;
+  w.ObjectPoseOf(*slot, position, rotation);
+  w.ConfigureCharacter(*slot, desc);
+  // The object stays put; the capsule moves with its centre and may now overlap something.
+  const btTransform transform = w.BodyTransformFor(*slot, position, rotation);
+  slot->body->setWorldTransform(transform);
+  slot->body->setInterpolationWorldTransform(transform);
+  slot->character->needsRecovery = true;
+  w.world.updateSingleAabb(slot->body.get());
+}
+
+MoveResult PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 delta, std::span<CharacterContact> contacts) {
+  Impl& w = *impl_;
+  BodySlot* slot = w.Find(id);
+  MoveResult result;
+  if (!slot || !slot->IsCharacter()) return result;
+  if (!phys::IsFinite(delta)) {
+    ReportCharacter(slot->name, "non-finite move ignored");
+    glm::quat rotation;
+    w.ObjectPoseOf(*slot, result.position, rotation);
+    result.grounded = slot->character->grounded;
+    return result;
+  }
+  return w.Move(id.index, delta, contacts);
+}
+
+bool PhysicsWorld::IsGrounded(BodyId id) const {
+  const BodySlot* slot = impl_->Find(id);
+  return slot && slot->IsCharacter() && slot->character->grounded;
+}
+
+}  // namespace hr

@@ -1,0 +1,285 @@
+// Rays and overlap queries. Results go into the caller's buffers; nothing here allocates.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Str.h"
+#include "engine/physics/bullet/WorldImpl.h"
+
+namespace hr {
+
+using phys::BodySlot;
+using phys::ToBt;
+using phys::ToGlm;
+
+namespace {
+
+// The filter every query applies: layer, trigger rule and the ignored body, read straight from
+// the broadphase proxy so rejected bodies cost no narrowphase.
+struct QueryRules {
+  LayerMask layers = kAllLayers;
+  bool skipTriggers = false;
+  const btCollisionObject* ignore = nullptr;
+
+  QueryRules(const PhysicsWorld::Impl& w, const QueryFilter& filter)
+      : layers(filter.layers), skipTriggers(filter.triggers == TriggerHits::Exclude) {
+    if (const BodySlot* slot = w.Find(filter.ignore)) ignore = slot->body.get();
+  }
+
+  bool Accepts(const btBroadphaseProxy* proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == ignore) return false;
+    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & layers) == 0) return false;
+    return !skipTriggers || (object->getUserIndex2() & phys::kRoleTrigger) == 0;
+  }
+};
+
+// Writes one hit in the caller's terms.
+void FillHit(const PhysicsWorld::Impl& w, const btCollisionObject* object, int shapeIndex,
+             const btVector3& point, const btVector3& normal, float distance, RayHit& hit) {
+  const std::uint32_t index = PhysicsWorld::Impl::SlotIndexOf(object);
+  const BodySlot& slot = w.slots[index];
+  hit.point = ToGlm(point);
+  hit.normal = ToGlm(normal);
+  hit.distance = distance;
+  hit.body = w.IdOf(index);
+  hit.userData = slot.userData;
+  hit.shapeUserData = slot.shapes.UserDataOf(shapeIndex);
+  hit.isTrigger = slot.isTrigger;
+}
+
+btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+  return normalInWorldSpace
+             ? result.m_hitNormalLocal
+             : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+}
+
+int ShapeIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
+  return info ? info->m_triangleIndex : -1;
+}
+
+class ClosestRay final : public btCollisionWorld::RayResultCallback {
+public:
+  explicit ClosestRay(const QueryRules& rules) : rules_(rules) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Accepts(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    normal = WorldNormal(result, normalInWorldSpace);
+    shapeIndex = ShapeIndexOf(result.m_localShapeInfo);
+    return result.m_hitFraction;
+  }
+
+  btVector3 normal{0, 0, 0};
+  int shapeIndex = -1;
+
+private:
+  const QueryRules& rules_;
+};
+
+// Keeps the nearest hits in the caller's buffer, sorted as they arrive, with the hit fraction in
+// `distance` until the ray is done. Once the buffer is full the farthest kept hit bounds the ray,
+// so Bullet skips everything behind it.
+class AllHitsRay final : public btCollisionWorld::RayResultCallback {
+public:
+  AllHitsRay(const PhysicsWorld::Impl& w, const QueryRules& rules, std::span<RayHit> hits)
+      : w_(w), rules_(rules), hits_(hits) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Accepts(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    m_collisionObject = result.m_collisionObject;
+    const float fraction = static_cast<float>(result.m_hitFraction);
+    std::size_t at = count_;
+    if (count_ == hits_.size()) {
+      if (fraction >= hits_[count_ - 1].distance) return m_closestHitFraction;
+      --at;  // the farthest makes room
+    } else {
+      ++count_;
+    }
+    while (at > 0 && hits_[at - 1].distance > fraction) {
+      hits_[at] = hits_[at - 1];
+      --at;
+    }
+    FillHit(w_, result.m_collisionObject, ShapeIndexOf(result.m_localShapeInfo), btVector3(0, 0, 0),
+            WorldNormal(result, normalInWorldSpace), fraction, hits_[at]);
+    if (count_ == hits_.size()) m_closestHitFraction = hits_[count_ - 1].distance;
+    return m_closestHitFraction;
+  }
+
+  std::size_t Count() const { return count_; }
+
+private:
+  const PhysicsWorld::Impl& w_;
+  const QueryRules& rules_;
+  std::span<RayHit> hits_;
+  std::size_t count_ = 0;
+};
+
+// A ray clipped to where it can still meet something: the given length, or the world's bounds
+// for an unlimited one. Long rays keep their hit fractions precise this way.
+struct ClippedRay {
+  btVector3 from;
+  btVector3 to;
+  btScalar length = 0;  // metres, 0 when there is nothing to test
+};
+
+ClippedRay ClipRay(const btDbvtBroadphase& broadphase, glm::vec3 origin, glm::vec3 direction,
+                   float maxDistance) {
+  ClippedRay ray;
+  if (!phys::IsFinite(origin) || !phys::IsFinite(direction) || std::isnan(maxDistance) ||
+      !(maxDistance > 0.0f)) {
+    if (!phys::IsFinite(origin) || !phys::IsFinite(direction) || std::isnan(maxDistance))
+      Log::WarnOnce("physics:ray", "physics: a ray with non-finite origin, direction or length was ignored");
+    return ray;
+  }
+  const float directionLength = glm::length(direction);
+  if (directionLength < 1e-12f) return ray;
+  const btVector3 from = ToBt(origin);
+  const btVector3 dir = ToBt(direction / directionLength);
+
+  btVector3 worldMin, worldMax;
+  broadphase.getBroadphaseAabb(worldMin, worldMax);
+  worldMin -= btVector3(1, 1, 1);
+  worldMax += btVector3(1, 1, 1);
+  btScalar enter = 0;
+  btScalar exit = std::isfinite(maxDistance) ? btScalar(maxDistance) : BT_LARGE_FLOAT;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(dir[axis]) < btScalar(1e-12)) {
+      if (from[axis] < worldMin[axis] || from[axis] > worldMax[axis]) return ray;
+      continue;
+    }
+    btScalar t0 = (worldMin[axis] - from[axis]) / dir[axis];
+    btScalar t1 = (worldMax[axis] - from[axis]) / dir[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+  }
+  if (enter > exit) return ray;
+  // Hits are measured from the true origin, so only the far end moves.
+  ray.from = from;
+  ray.to = from + dir * exit;
+  ray.length = exit;
+  return ray;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RayHit& hit,
+                           const QueryFilter& filter) const {
+  const Impl& w = *impl_;
+  const ClippedRay ray = ClipRay(w.broadphase, origin, direction, maxDistance);
+  if (ray.length <= 0) return false;
+  const QueryRules rules(w, filter);
+  ClosestRay callback(rules);
+  w.world.rayTest(ray.from, ray.to, callback);
+  if (!callback.hasHit()) return false;
+  const btScalar fraction = callback.m_closestHitFraction;
+  FillHit(w, callback.m_collisionObject, callback.shapeIndex, ray.from.lerp(ray.to, fraction),
+          callback.normal, static_cast<float>(fraction * ray.length), hit);
+  return true;
+}
+
+std::size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                     std::span<RayHit> hits, const QueryFilter& filter) const {
+  const Impl& w = *impl_;
+  if (hits.empty()) return 0;
+  const ClippedRay ray = ClipRay(w.broadphase, origin, direction, maxDistance);
+  if (ray.length <= 0) return 0;
+  const QueryRules rules(w, filter);
+  AllHitsRay callback(w, rules, hits);
+  w.world.rayTest(ray.from, ray.to, callback);
+  const std::size_t count = callback.Count();
+  for (std::size_t i = 0; i < count; ++i) {
+    RayHit& hit = hits[i];
+    hit.point = ToGlm(ray.from.lerp(ray.to, hit.distance));
+    hit.distance *= static_cast<float>(ray.length);
+  }
+  return count;
+}
+
+namespace {
+
+// Collects each body whose shapes overlap the query object once.
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+public:
+  OverlapCollector(const PhysicsWorld::Impl& w, const QueryRules& rules,
+                   const btCollisionObject* query, std::span<OverlapHit> hits)
+      : w_(w), rules_(rules), query_(query), hits_(hits) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return count_ < hits_.size() && rules_.Accepts(proxy);
+  }
+
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
+                           int index0, const btCollisionObjectWrapper* wrap1, int,
+                           int index1) override {
+    if (point.getDistance() > 0 || count_ == hits_.size()) return 0;
+    const bool queryIsFirst = wrap0->getCollisionObject() == query_;
+    const btCollisionObject* other = queryIsFirst ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+    const std::uint32_t index = PhysicsWorld::Impl::SlotIndexOf(other);
+    const BodyId id = w_.IdOf(index);
+    for (std::size_t i = 0; i < count_; ++i)
+      if (hits_[i].body == id) return 0;
+    const BodySlot& slot = w_.slots[index];
+    OverlapHit& hit = hits_[count_++];
+    hit.body = id;
+    hit.userData = slot.userData;
+    hit.shapeUserData = slot.shapes.UserDataOf(queryIsFirst ? index1 : index0);
+    hit.isTrigger = slot.isTrigger;
+    return 0;
+  }
+
+  std::size_t Count() const { return count_; }
+
+private:
+  const PhysicsWorld::Impl& w_;
+  const QueryRules& rules_;
+  const btCollisionObject* query_;
+  std::span<OverlapHit> hits_;
+  std::size_t count_ = 0;
+};
+
+std::size_t Overlap(PhysicsWorld::Impl& w, btCollisionShape& shape, const btTransform& pose,
+                    std::span<OverlapHit> hits, const QueryFilter& filter) {
+  if (hits.empty()) return 0;
+  w.queryObject.setCollisionShape(&shape);
+  w.queryObject.setWorldTransform(pose);
+  const QueryRules rules(w, filter);
+  OverlapCollector collector(w, rules, &w.queryObject, hits);
+  w.world.contactTest(&w.queryObject, collector);
+  return collector.Count();
+}
+
+}  // namespace
+
+std::size_t PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, std::span<OverlapHit> hits,
+                                        const QueryFilter& filter) const {
+  if (!phys::IsFinite(center) || !std::isfinite(radius)) {
+    Log::WarnOnce("physics:overlap", "physics: an overlap query with non-finite values was ignored");
+    return 0;
+  }
+  if (!(radius > 0.0f)) return 0;
+  Impl& w = *impl_;
+  w.querySphere.SetRadius(radius);
+  return Overlap(w, w.querySphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), hits, filter);
+}
+
+std::size_t PhysicsWorld::OverlapBox(glm::vec3 center, glm::vec3 halfExtents, glm::quat rotation,
+                                     std::span<OverlapHit> hits, const QueryFilter& filter) const {
+  if (!phys::IsFinite(center) || !phys::IsFinite(halfExtents) || !phys::IsFinite(rotation) ||
+      glm::length(rotation) < 1e-6f) {
+    Log::WarnOnce("physics:overlap", "physics: an overlap query with non-finite values was ignored");
+    return 0;
+  }
+  if (!(halfExtents.x > 0.0f && halfExtents.y > 0.0f && halfExtents.z > 0.0f)) return 0;
+  Impl& w = *impl_;
+  w.queryBox.SetHalfExtents(ToBt(halfExtents));
+  return Overlap(w, w.queryBox, ToBt(center, glm::normalize(rotation)), hits, filter);
+}
+
+}  // namespace hr

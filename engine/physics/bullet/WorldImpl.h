@@ -1,0 +1,174 @@
+// The Bullet side of PhysicsWorld. Private to engine/physics: only the adapter's .cpp files
+// include this header, so no Bullet type reaches the rest of the game.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/Convert.h"
+#include "engine/physics/bullet/Shapes.h"
+
+namespace hr::phys {
+
+// [SECTION] Roles, kept in each Bullet object's user index 2 so filters need no lookup.
+enum Role : int {
+  kRoleStatic = 1 << 0,
+  kRoleKinematic = 1 << 1,
+  kRoleDynamic = 1 << 2,
+  kRoleCharacter = 1 << 3,
+  kRoleTrigger = 1 << 4,
+  kRoleMoving = kRoleKinematic | kRoleDynamic | kRoleCharacter,
+};
+
+// Touches closer than this count as contact (Bullet keeps manifold points up to 2 cm apart).
+inline constexpr btScalar kTouchDistance = btScalar(0.005);
+
+// [SECTION] Characters
+struct CharacterTouch {
+  BodyId other;
+  int otherShape = 0;
+  btVector3 point;
+  btVector3 normal;  // on the other body, facing the character
+};
+
+struct CharacterState {
+  CharacterDesc settings;       // unscaled, as given (name not kept here)
+  btVector3 centerOffset;       // scaled, from the object's position to the capsule centre
+  btScalar radius = 0;          // scaled
+  btScalar height = 0;          // scaled, caps included
+  btScalar cosSlopeLimit = 0;
+  bool grounded = false;
+  bool needsRecovery = true;    // created or teleported: may start inside something
+  bool movedSinceStep = false;
+  std::vector<CharacterTouch> touches;      // since the last step
+  std::vector<CharacterTouch> lastTouches;  // of the last step that saw a move
+};
+
+// [SECTION] Bodies
+struct BodySlot {
+  std::uint32_t generation = 1;  // of the live body, or of the next one after a death
+  bool alive = false;
+  BodyKind kind = BodyKind::Static;
+  bool isTrigger = false;
+  int layer = 0;
+  std::uint64_t userData = 0;
+  std::string name;
+  float massKg = 0;
+  bool useGravity = true;
+  bool wasActive = false;        // dynamic: moved in the previous step
+  glm::vec3 scale{1.0f};
+  btTransform offset;            // from the object's frame to the Bullet body's frame, scaled
+  bool hasOffset = false;
+  btVector3 unscaledOffset{0, 0, 0};  // single shape: its centre before scale
+  btQuaternion offsetRotation = btQuaternion::getIdentity();
+  BodyShapes shapes;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<CharacterState> character;
+  std::int32_t listIndex = -1;   // in dynamicSlots or characterSlots
+  btVector3 preStepLinear{0, 0, 0};
+  btVector3 preStepAngular{0, 0, 0};
+
+  bool IsCharacter() const { return character != nullptr; }
+};
+
+// Pairs that touched at the end of a step, keyed by the two bodies' ids in a fixed order.
+struct TouchingPair {
+  std::uint64_t keyA = 0;  // packed id of the smaller body
+  std::uint64_t keyB = 0;
+  bool trigger = false;
+  PhysicsEvent event;      // filled as an enter event would be
+
+  friend bool operator<(const TouchingPair& l, const TouchingPair& r) {
+    return l.keyA != r.keyA ? l.keyA < r.keyA : l.keyB < r.keyB;
+  }
+  bool SameBodies(const TouchingPair& o) const { return keyA == o.keyA && keyB == o.keyB; }
+};
+
+inline std::uint64_t PackId(BodyId id) {
+  return (std::uint64_t{id.index} << 32) | id.generation;
+}
+
+// Only pairs that can matter reach the narrowphase: the layer matrix must allow them, two
+// triggers never meet, a trigger needs something moving on one side, solid pairs need a dynamic
+// body (characters sweep for everything else themselves).
+struct PairFilter final : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+}  // namespace hr::phys
+
+namespace hr {
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+
+  // Bullet, in construction order.
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  phys::PairFilter pairFilter;
+
+  std::vector<phys::BodySlot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> dynamicSlots;
+  std::vector<std::uint32_t> characterSlots;
+  std::size_t liveBodies = 0;
+  std::vector<phys::MeshSlot> meshes;
+  std::vector<std::uint32_t> freeMeshes;
+
+  LayerMask layerMatrix[kLayerCount];
+
+  std::vector<PhysicsEvent> events;
+  std::vector<BodyPose> moved;
+  std::vector<phys::TouchingPair> touching;      // after the last step, sorted
+  std::vector<phys::TouchingPair> touchingNext;  // being built
+
+  // Reused by overlap queries.
+  phys::SphereShape querySphere{1.0f};
+  phys::BoxShape queryBox{btVector3(1, 1, 1)};
+  btCollisionObject queryObject;
+
+  // [SECTION] Slots
+  phys::BodySlot* Find(BodyId id);
+  const phys::BodySlot* Find(BodyId id) const;
+  std::uint32_t AllocateSlot();
+  BodyId IdOf(std::uint32_t slotIndex) const { return {slotIndex, slots[slotIndex].generation}; }
+  static std::uint32_t SlotIndexOf(const btCollisionObject* object) {
+    return static_cast<std::uint32_t>(object->getUserIndex());
+  }
+  static int RolesOf(const btCollisionObject* object) { return object->getUserIndex2(); }
+  int RolesOf(const phys::BodySlot& slot) const;
+  phys::MeshSlot* FindMesh(MeshId id);
+
+  // [SECTION] World membership
+  void AddToWorld(phys::BodySlot& slot, std::uint32_t slotIndex);
+  void RemoveFromWorld(phys::BodySlot& slot);
+  void ApplyKind(phys::BodySlot& slot);  // mass, flags and activation for slot.kind
+  void ListAdd(std::vector<std::uint32_t>& list, phys::BodySlot& slot, std::uint32_t slotIndex);
+  void ListRemove(std::vector<std::uint32_t>& list, phys::BodySlot& slot);
+  btTransform BodyTransformFor(const phys::BodySlot& slot, glm::vec3 position,
+                               glm::quat rotation) const;
+  void ObjectPoseOf(const phys::BodySlot& slot, glm::vec3& position, glm::quat& rotation) const;
+  void ReleaseShapes(phys::BodySlot& slot);
+  void FreeMesh(std::uint32_t index);
+
+  // [SECTION] Steps and events (Events.cpp)
+  void CollectMoved();
+  void CollectTouchingPairs();
+  void BuildEvents();
+  btVector3 VelocityAt(const phys::BodySlot& slot, const btVector3& worldPoint) const;
+
+  // [SECTION] Characters (CharacterMover.cpp)
+  void ConfigureCharacter(phys::BodySlot& slot, const CharacterDesc& desc);
+  MoveResult Move(std::uint32_t slotIndex, glm::vec3 delta, std::span<CharacterContact> contacts);
+};
+
+}  // namespace hr
