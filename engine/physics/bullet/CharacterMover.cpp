@@ -34,6 +34,8 @@ constexpr btScalar kMinMove = btScalar(1e-5);
 constexpr btScalar kParallel = btScalar(1e-4);  // hits this close to parallel do not block
 constexpr btScalar kMinBackOffCos = btScalar(0.2);
 constexpr int kRecoveryPasses = 4;
+constexpr btScalar kProbeInset = btScalar(0.02);   // past a ledge's edge, to read its surface
+constexpr btScalar kProbeHeight = btScalar(0.05);
 const btVector3 kUp(0, 1, 0);
 
 void ReportCharacter(std::string_view name, std::string_view problem) {
@@ -139,6 +141,7 @@ private:
   void Recover(btVector3& position);
   void Touch(const SweepHit& hit, const btVector3& direction, btScalar travelled);
   bool Walkable(const btVector3& normal) const { return normal.y() >= c_.cosSlopeLimit; }
+  bool Supports(const SweepHit& hit, const btVector3& centre, btScalar highestFoot) const;
   btScalar Skin() const { return c_.settings.skinWidth; }
 
   PhysicsWorld::Impl& w_;
@@ -152,6 +155,7 @@ private:
   std::array<BodyId, 16> reported_{};
   std::size_t reportedCount_ = 0;
   std::uint8_t sides_ = kCollisionNone;
+  bool slidOnWalkable_ = false;  // a slide met a surface it can stand on
 };
 
 SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) const {
@@ -161,6 +165,25 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) const {
   const btQuaternion upright = btQuaternion::getIdentity();
   w_.world.convexSweepTest(shape_, btTransform(upright, from), btTransform(upright, to), callback, 0);
   return callback.hit;
+}
+
+bool Mover::Supports(const SweepHit& hit, const btVector3& centre, btScalar highestFoot) const {
+  if (Walkable(hit.normal)) return true;
+  // The round bottom meets a ledge at its edge, where the normal leans however flat the ledge
+  // is: look at the surface just past the edge instead, if the ledge is low enough to stand on.
+  if (hit.point.y() > highestFoot) return false;
+  btVector3 outward = hit.point - centre;
+  outward.setY(0);
+  if (outward.length2() < btScalar(1e-8)) return false;
+  outward.normalize();
+  const btVector3 from = hit.point + outward * kProbeInset + kUp * kProbeHeight;
+  const btVector3 to = from - kUp * (2 * kProbeHeight);
+  btCollisionWorld::ClosestRayResultCallback probe(from, to);
+  btCollisionObject* object = const_cast<btCollisionObject*>(hit.object);
+  btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                  btTransform(btQuaternion::getIdentity(), to), object,
+                                  object->getCollisionShape(), object->getWorldTransform(), probe);
+  return probe.hasHit() && Walkable(probe.m_hitNormalWorld);
 }
 
 void Mover::Touch(const SweepHit& hit, const btVector3& direction, btScalar travelled) {
@@ -207,6 +230,7 @@ btVector3 Mover::Slide(btVector3 position, const btVector3& motion, bool steepIs
     position += direction * travelled;
     Touch(hit, direction, travelled);
     sides_ |= side;
+    slidOnWalkable_ = slidOnWalkable_ || (direction.y() < 0 && Walkable(hit.normal));
 
     btVector3 plane = hit.normal;
     if (steepIsWall && !Walkable(plane)) {
@@ -251,6 +275,9 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.needsRecovery = false;
   }
   const bool wasGrounded = c_.grounded;
+  // The highest ledge this move may end up standing on.
+  const btScalar highestFoot =
+      position.y() - c_.height * btScalar(0.5) + btScalar(c_.settings.stepOffset) + Skin();
   const btScalar rise = delta.dot(kUp);
   const btVector3 horizontal = delta - kUp * rise;
   const bool walking = horizontal.length2() > kMinMove * kMinMove;
@@ -285,7 +312,7 @@ MoveResult Mover::Run(const btVector3& delta) {
     } else {
       const btScalar distance = hit.fraction * reach;
       const btScalar travelled = std::max(btScalar(0), distance - Skin() / std::max(hit.normal.y(), kMinBackOffCos));
-      if (Walkable(hit.normal)) {
+      if (Supports(hit, position - kUp * travelled, highestFoot)) {
         position -= kUp * travelled;
         grounded = true;
         Touch(hit, -kUp, travelled);
@@ -296,7 +323,10 @@ MoveResult Mover::Run(const btVector3& delta) {
         Touch(hit, -kUp, travelled);
         sides_ |= kCollisionSides;
         const btScalar left = drop - travelled;
+        slidOnWalkable_ = false;
         if (left > kMinMove) position = Slide(position, -kUp * left, false, kCollisionSides);
+        grounded = slidOnWalkable_;  // slid off an edge onto the floor below it
+        if (grounded) sides_ |= kCollisionBelow;
       } else {
         position -= kUp * drop;  // only the snap would reach it: no ground under the character
       }

@@ -1,0 +1,304 @@
+// Characters: collide-and-slide moves, steps, slopes, contact reports and their events.
+#include <array>
+#include <limits>
+
+#include "tests/engine/physics/PhysicsTestWorld.h"
+
+namespace hr::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kRadius = 0.4f;
+constexpr float kSkin = 0.01f;
+
+class CharacterTest : public PhysicsTest {
+protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    ground_ = Ground(0.0f, {.user = 100, .name = "Ground"});
+  }
+
+  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1) {
+    CharacterDesc desc;
+    desc.position = position;
+    desc.radius = kRadius;
+    desc.height = 1.8f;
+    desc.center = {0, 0.9f, 0};
+    desc.stepOffset = 0.3f;
+    desc.slopeLimitDegrees = 45.0f;
+    desc.skinWidth = kSkin;
+    desc.layer = layer;
+    desc.userData = user;
+    desc.name = "Player";
+    return world.CreateCharacter(desc);
+  }
+
+  // Moves the way a character kit would, one frame at a time: `velocity` sideways, gravity
+  // while airborne and a slight push down while grounded. Steps the world every frame.
+  MoveResult Walk(BodyId character, glm::vec3 velocity, float seconds) {
+    MoveResult result;
+    for (float t = 0.0f; t < seconds; t += kFrame) {
+      fallSpeed_ = world.IsGrounded(character) ? 1.0f : fallSpeed_ + 9.81f * kFrame;
+      const glm::vec3 delta = (velocity - glm::vec3(0, fallSpeed_, 0)) * kFrame;
+      result = world.MoveCharacter(character, delta, contacts_);
+      lastContacts_.assign(contacts_.begin(), contacts_.begin() + static_cast<std::ptrdiff_t>(result.contactCount));
+      for (const SeenEvent& s : Steps(1, kFrame)) events_.push_back(s);
+      if (!result.grounded) wasAirborne_ = true;
+    }
+    return result;
+  }
+
+  // The last move's contact with a body, or null.
+  const CharacterContact* ContactWith(BodyId body) const {
+    for (const CharacterContact& c : lastContacts_)
+      if (c.body == body) return &c;
+    return nullptr;
+  }
+
+  BodyId ground_;
+  float fallSpeed_ = 0.0f;
+  bool wasAirborne_ = false;
+  std::array<CharacterContact, 8> contacts_;
+  std::vector<CharacterContact> lastContacts_;
+  std::vector<SeenEvent> events_;
+};
+
+TEST_F(CharacterTest, FallsLandsAndStandsOnTheGround) {
+  const BodyId player = Spawn({0, 2, 0});
+  EXPECT_FALSE(world.IsGrounded(player));
+  const MoveResult result = Walk(player, {0, 0, 0}, 1.5f);
+  EXPECT_TRUE(result.grounded);
+  EXPECT_TRUE(world.IsGrounded(player));
+  EXPECT_TRUE(result.collisionSides & kCollisionBelow);
+  EXPECT_NEAR(result.position.y, kSkin, 2e-3f);
+  EXPECT_NEAR(PositionOf(player).y, result.position.y, 1e-5f);
+  // Standing still keeps it grounded, touching the ground once per move.
+  const MoveResult still = Walk(player, {0, 0, 0}, 0.5f);
+  EXPECT_TRUE(still.grounded);
+  ASSERT_EQ(lastContacts_.size(), 1u);
+  EXPECT_EQ(lastContacts_[0].body, ground_);
+  EXPECT_EQ(lastContacts_[0].userData, 100u);
+}
+
+TEST_F(CharacterTest, SlidesAlongAWallWithoutEnteringIt) {
+  const BodyId wall = Box({2, 2, 0}, {0.5f, 2, 20}, {.user = 7});  // face at x = 1.5
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+  const float speed = 3.0f;
+  MoveResult result;
+  for (int frame = 0; frame < 120; ++frame) {
+    result = Walk(player, glm::vec3(speed, 0, speed) * 0.7071f, kFrame);
+    ASSERT_LE(result.position.x, 1.5f - kRadius + 1e-3f) << frame;
+  }
+  EXPECT_GT(result.position.x, 1.5f - kRadius - 2 * kSkin);  // against the wall
+  EXPECT_GT(result.position.z, 4.0f);                         // kept going along it
+  EXPECT_TRUE(result.grounded);
+  EXPECT_TRUE(result.collisionSides & kCollisionSides);
+
+  const CharacterContact* contact = ContactWith(wall);
+  ASSERT_NE(contact, nullptr);
+  EXPECT_EQ(contact->userData, 7u);
+  EXPECT_NEAR(contact->normal.x, -1.0f, 1e-3f);
+  EXPECT_NEAR(contact->point.x, 1.5f, 1e-3f);
+  EXPECT_GT(contact->moveDirection.x, 0.1f);
+  EXPECT_NEAR(contact->moveDirection.y, 0.0f, 1e-4f);
+  // Each collider once per move, whatever the number of sweeps that met it.
+  int wallReports = 0;
+  for (const CharacterContact& c : lastContacts_) wallReports += c.body == wall;
+  EXPECT_EQ(wallReports, 1);
+}
+
+TEST_F(CharacterTest, ReportsHowFarItMovedBeforeTheTouch) {
+  const BodyId wall = Box({1.5f, 2, 0}, {0.5f, 2, 5});  // face at x = 1
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+  std::array<CharacterContact, 4> contacts;
+  const MoveResult result = world.MoveCharacter(player, {1, -0.01f, 0}, contacts);
+  EXPECT_NEAR(result.position.x, 1.0f - kRadius - kSkin, 1e-3f);
+  const CharacterContact* hit = nullptr;
+  for (std::size_t i = 0; i < result.contactCount; ++i)
+    if (contacts[i].body == wall) hit = &contacts[i];
+  ASSERT_NE(hit, nullptr);
+  EXPECT_NEAR(hit->moveDirection.x, 1.0f, 1e-4f);
+  EXPECT_NEAR(hit->moveLength, 1.0f - kRadius - kSkin, 1e-3f);
+  // A buffer too small keeps what fits.
+  std::array<CharacterContact, 1> one;
+  EXPECT_EQ(world.MoveCharacter(player, {0.5f, -0.01f, 0}, one).contactCount, 1u);
+  EXPECT_EQ(world.MoveCharacter(player, {0.5f, -0.01f, 0}, std::span<CharacterContact>()).contactCount, 0u);
+}
+
+TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
+  struct Case {
+    float stepHeight;
+    bool climbs;
+  };
+  for (const Case c : {Case{0.2f, true}, Case{0.29f, true}, Case{0.45f, false}}) {
+    const BodyId step = Box({2.5f, c.stepHeight * 0.5f, 0}, {1.5f, c.stepHeight * 0.5f, 2});  // x 1..4
+    const BodyId player = Spawn({0, 0, 0});
+    fallSpeed_ = 0.0f;
+    Walk(player, {0, 0, 0}, 0.2f);
+    const MoveResult result = Walk(player, {2, 0, 0}, 1.5f);
+    if (c.climbs) {
+      EXPECT_GT(result.position.x, 2.0f) << c.stepHeight;
+      EXPECT_NEAR(result.position.y, c.stepHeight + kSkin, 3e-3f) << c.stepHeight;
+      EXPECT_TRUE(result.grounded) << c.stepHeight;
+    } else {
+      EXPECT_LT(result.position.x, 1.0f - kRadius + 1e-3f) << c.stepHeight;
+      EXPECT_NEAR(result.position.y, kSkin, 0.01f) << c.stepHeight;
+      EXPECT_TRUE(result.grounded) << c.stepHeight;
+    }
+    world.DestroyBody(player);
+    world.DestroyBody(step);
+  }
+}
+
+TEST_F(CharacterTest, WalksUpGentleSlopesAndNotSteepOnes) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  for (const Case c : {Case{30.0f, true}, Case{60.0f, false}}) {
+    // A ramp whose surface rises from (1, 0, 0) along +X.
+    const float angle = glm::radians(c.degrees);
+    const glm::vec3 along(std::cos(angle), std::sin(angle), 0);
+    const glm::vec3 normal(-std::sin(angle), std::cos(angle), 0);
+    const float halfLength = 5.0f, halfThickness = 0.5f;
+    const glm::vec3 center = glm::vec3(1, 0, 0) + along * halfLength - normal * halfThickness;
+    const BodyId ramp = Box(center, {halfLength, halfThickness, 3},
+                            {.rotation = glm::angleAxis(angle, glm::vec3(0, 0, 1))});
+    const BodyId player = Spawn({0, 0, 0});
+    fallSpeed_ = 0.0f;
+    Walk(player, {0, 0, 0}, 0.2f);
+    const MoveResult result = Walk(player, {2, 0, 0}, 2.0f);
+    if (c.climbs) {
+      EXPECT_GT(result.position.y, 1.0f) << c.degrees;
+      EXPECT_TRUE(result.grounded) << c.degrees;
+    } else {
+      EXPECT_LT(result.position.y, 0.35f) << c.degrees;
+      EXPECT_LT(result.position.x, 1.3f) << c.degrees;
+    }
+    world.DestroyBody(player);
+    world.DestroyBody(ramp);
+  }
+}
+
+TEST_F(CharacterTest, WalkingOffALedgeFalls) {
+  Box({-5, 0.5f, 0}, {5, 0.5f, 5});  // platform top at y = 1, edge at x = 0
+  const BodyId player = Spawn({-1, 1.1f, 0});
+  Walk(player, {0, 0, 0}, 0.3f);
+  ASSERT_TRUE(world.IsGrounded(player));
+  wasAirborne_ = false;
+  const MoveResult result = Walk(player, {3, 0, 0}, 1.5f);
+  EXPECT_TRUE(wasAirborne_);
+  EXPECT_TRUE(result.grounded);
+  EXPECT_NEAR(result.position.y, kSkin, 3e-3f);
+  EXPECT_GT(result.position.x, 1.0f);
+}
+
+TEST_F(CharacterTest, TriggersNeverBlockAndCollidersOnIgnoredLayersLetItThrough) {
+  Box({1.5f, 1, 0}, {0.5f, 1, 3}, {.trigger = true});
+  Box({4.5f, 1, 0}, {0.5f, 1, 3}, {.layer = 5});
+  const BodyId corpse = Spawn({7.5f, 0, 0}, 0, 2);  // another character, in the way
+  world.SetLayerCollision(0, 5, false);
+  world.SetLayerCollision(0, 6, false);
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+
+  MoveResult result = Walk(player, {3, 0, 0}, 3.0f);
+  EXPECT_NEAR(result.position.x, 7.5f - 2 * kRadius - kSkin, 0.02f);  // stopped by the other
+  EXPECT_NE(ContactWith(corpse), nullptr);
+
+  // A dead body moved to a layer the living ignore no longer stands in the way.
+  world.SetBodyLayer(corpse, 6);
+  result = Walk(player, {3, 0, 0}, 1.0f);
+  EXPECT_GT(result.position.x, 9.0f);
+}
+
+TEST_F(CharacterTest, TouchingRaisesOneContactEnterForBoth) {
+  const BodyId wall = Box({1.5f, 2, 0}, {0.5f, 2, 5});
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+  events_.clear();
+  Walk(player, {2, 0, 0}, 1.0f);  // reaches the wall and keeps pushing
+  Steps(3);                        // steps without moves keep the touch
+  Walk(player, {2, 0, 0}, 0.3f);
+  int enters = 0;
+  for (const SeenEvent& s : OfKind(events_, PhysicsEventKind::ContactEnter)) {
+    if (!Involves(s.event, wall)) continue;
+    ++enters;
+    EXPECT_TRUE(Involves(s.event, player));
+    const glm::vec3 normal = s.event.a == player ? s.event.normal : -s.event.normal;
+    EXPECT_NEAR(normal.x, -1.0f, 1e-3f);  // the wall's face, towards the player
+  }
+  EXPECT_EQ(enters, 1);
+
+  // Walking away and back is a new touch.
+  Walk(player, {-2, 0, 0}, 0.5f);
+  events_.clear();
+  Walk(player, {2, 0, 0}, 1.0f);
+  int again = 0;
+  for (const SeenEvent& s : OfKind(events_, PhysicsEventKind::ContactEnter)) again += Involves(s.event, wall);
+  EXPECT_EQ(again, 1);
+}
+
+TEST_F(CharacterTest, DynamicBodiesBlockAndAreReported) {
+  const BodyId crate = Box({2, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, {.kind = BodyKind::Dynamic, .user = 3, .massKg = 50});
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+  const MoveResult result = Walk(player, {2, 0, 0}, 1.0f);
+  EXPECT_LT(result.position.x, PositionOf(crate).x - 0.5f - kRadius + 1e-3f);
+  const CharacterContact* contact = ContactWith(crate);
+  ASSERT_NE(contact, nullptr);
+  EXPECT_EQ(contact->userData, 3u);
+  EXPECT_NEAR(contact->moveDirection.x, 1.0f, 1e-3f);
+}
+
+TEST_F(CharacterTest, RecoversWhenPlacedInsideSomething) {
+  Box({1, 1, 0}, {0.5f, 1, 2});  // x 0.5..1.5
+  const BodyId player = Spawn({0, 0, 0});
+  world.SetBodyPose(player, {0.3f, 0.01f, 0}, glm::quat(1, 0, 0, 0), true);  // 0.2 m inside
+  std::array<CharacterContact, 4> contacts;
+  const MoveResult result = world.MoveCharacter(player, {0, -0.01f, 0}, contacts);
+  EXPECT_LE(result.position.x, 0.5f - kRadius + 1e-3f);
+  std::array<OverlapHit, 4> overlaps;
+  EXPECT_EQ(world.OverlapSphere(result.position + glm::vec3(0, 0.9f, 0), kRadius - 0.05f, overlaps,
+                                {.ignore = player}),
+            0u);
+}
+
+TEST_F(CharacterTest, SightRaySkipsTheCastersOwnCapsule) {
+  const BodyId enemy = Spawn({0, 0, 0}, 0, 1);
+  const BodyId player = Spawn({0, 0, 10}, 0, 2);
+  Box({0, 1.5f, 5}, {2, 0.1f, 0.1f}, {.trigger = true});  // a trigger between them, seen too
+  // From the enemy's character top (inside its own capsule) towards the player's.
+  const glm::vec3 from(0, 1.44f, 0), to(0, 1.44f, 10);
+  std::array<RayHit, 64> hits;
+  const std::size_t count = world.RaycastAll(from, to - from, kUnlimitedDistance, hits, {.ignore = enemy});
+  ASSERT_EQ(count, 2u);
+  EXPECT_TRUE(hits[0].isTrigger);
+  EXPECT_EQ(hits[1].body, player);
+  EXPECT_NEAR(hits[1].distance, 10.0f - kRadius, 0.01f);
+}
+
+TEST_F(CharacterTest, BadCharactersAndMovesAreReported) {
+  CharacterDesc zero;
+  zero.radius = 0;
+  zero.name = "Enemy 1";
+  EXPECT_TRUE(world.CreateCharacter(zero).IsNull());
+  EXPECT_EQ(LogLinesWith("physics: Enemy 1: character controller has a zero or negative radius or height"), 1);
+
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+  const glm::vec3 before = PositionOf(player);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const MoveResult result = world.MoveCharacter(player, {nan, 0, 0}, contacts_);
+  EXPECT_EQ(result.position, before);
+  EXPECT_TRUE(result.grounded);
+  EXPECT_EQ(PositionOf(player), before);
+  EXPECT_EQ(LogLinesWith("physics: Player: non-finite move ignored"), 1);
+  // Moving a collider that is no character does nothing.
+  EXPECT_EQ(world.MoveCharacter(ground_, {1, 0, 0}, contacts_).contactCount, 0u);
+}
+
+}  // namespace
+}  // namespace hr::test
