@@ -1,0 +1,135 @@
+// The steady state allocates nothing: steps, events, moves and queries of a busy scene reuse
+// their buffers once they reached their high-water marks. Counts every operator new and every
+// allocation Bullet makes through its own allocator.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+bool gCounting = false;
+long gAllocations = 0;
+
+void* Allocate(std::size_t size) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+void* BulletAllocate(std::size_t size) {
+  if (gCounting) ++gAllocations;
+  return std::malloc(size);
+}
+
+void BulletFree(void* p) { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace hr {
+namespace {
+
+TEST(PhysicsAllocation, SteadyStateAllocatesNothing) {
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+  Log::SetEcho(false);
+  {
+    PhysicsWorld world;
+    const glm::quat identity(1, 0, 0, 0);
+    const ShapeDesc ground = ShapeDesc::Box({60, 0.5f, 60});
+    BodyDesc groundDesc;
+    groundDesc.shapes = {&ground, 1};
+    groundDesc.position = {0, -0.5f, 0};
+    world.CreateBody(groundDesc);
+
+    for (int i = 0; i < 30; ++i) {  // pillars around the walkers' circle
+      const ShapeDesc pillar = ShapeDesc::Box({0.5f, 2, 0.5f});
+      BodyDesc desc;
+      desc.shapes = {&pillar, 1};
+      const float angle = static_cast<float>(i) * 0.21f;
+      desc.position = {std::cos(angle) * 12, 2, std::sin(angle) * 12};
+      world.CreateBody(desc);
+    }
+    for (int i = 0; i < 4; ++i) {  // trigger zones on the circle
+      const ShapeDesc zone = ShapeDesc::Box({1.5f, 2, 1.5f});
+      BodyDesc desc;
+      desc.shapes = {&zone, 1};
+      desc.isTrigger = true;
+      const float angle = static_cast<float>(i) * 1.5708f;
+      desc.position = {std::cos(angle) * 6, 2, std::sin(angle) * 6};
+      world.CreateBody(desc);
+    }
+    for (int i = 0; i < 20; ++i) {  // crates dropped inside the circle
+      const ShapeDesc crate = ShapeDesc::Box({0.3f, 0.3f, 0.3f});
+      BodyDesc desc;
+      desc.kind = BodyKind::Dynamic;
+      desc.shapes = {&crate, 1};
+      desc.position = {static_cast<float>(i % 5) - 2.0f, 1.0f + static_cast<float>(i / 5), 0.0f};
+      world.CreateBody(desc);
+    }
+    std::array<BodyId, 8> walkers;
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      CharacterDesc desc;
+      const float angle = static_cast<float>(i) * 0.785f;
+      desc.position = {std::cos(angle) * 6, 0.01f, std::sin(angle) * 6};
+      desc.radius = 0.4f;
+      desc.height = 1.8f;
+      walkers[i] = world.CreateCharacter(desc);
+    }
+
+    std::array<CharacterContact, 8> contacts;
+    std::array<RayHit, 64> hits;
+    std::array<OverlapHit, 16> overlaps;
+    const float dt = 0.02f;
+    auto frame = [&](int index) {
+      const float t = static_cast<float>(index) * dt;
+      for (std::size_t i = 0; i < walkers.size(); ++i) {
+        // Round a 6 m circle at 3 m/s: through every zone, once every 12.6 s.
+        const float angle = static_cast<float>(i) * 0.785f + t * 0.5f;
+        const glm::vec3 velocity(-std::sin(angle) * 3.0f, -1.0f, std::cos(angle) * 3.0f);
+        world.MoveCharacter(walkers[i], velocity * dt, contacts);
+      }
+      RayHit hit;
+      world.Raycast({0, 1, 0}, {std::cos(t), 0, std::sin(t)}, 40.0f, hit);
+      world.RaycastAll({0, 1, 0}, {std::sin(t), 0, std::cos(t)}, kUnlimitedDistance, hits);
+      world.OverlapSphere({0, 1, 0}, 3.0f, overlaps);
+      world.OverlapBox({6, 1, 0}, {2, 1, 2}, identity, overlaps);
+      world.Step(dt);
+      for (const PhysicsEvent& e : world.Events()) (void)world.IsEventLive(e);
+    };
+    const int period = 629;  // steps per lap
+    for (int i = 0; i < 2 * period; ++i) frame(i);
+
+    // The counter sees both allocators: a new body costs Bullet memory and ours.
+    gCounting = true;
+    const ShapeDesc probe = ShapeDesc::Sphere(0.1f);
+    BodyDesc probeDesc;
+    probeDesc.shapes = {&probe, 1};
+    probeDesc.position = {50, 50, 50};
+    world.DestroyBody(world.CreateBody(probeDesc));
+    gCounting = false;
+    EXPECT_GT(gAllocations, 1);
+    gAllocations = 0;
+
+    gCounting = true;
+    for (int i = 2 * period; i < 3 * period; ++i) frame(i);
+    gCounting = false;
+    EXPECT_EQ(gAllocations, 0);
+  }
+}
+
+}  // namespace
+}  // namespace hr
