@@ -76,6 +76,8 @@ PhysicsWorld::Impl::Impl() {
   moved.reserve(256);
   touching.reserve(256);
   touchingNext.reserve(256);
+  touchingEvents.reserve(256);
+  touchingEventsNext.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -721,9 +723,6 @@ void PhysicsWorld::Step(float dtSeconds) {
     slot.preStepAngular = slot.body->getAngularVelocity();
   }
   w.world.stepSimulation(dtSeconds, 0, dtSeconds);
-  // Bullet refreshes bounds before it integrates; queries until the next step need them where
-  // the bodies are now.
-  w.world.updateAabbs();
   w.CollectMoved();
   w.CollectTouchingPairs();
   w.BuildEvents();

@@ -21,6 +21,9 @@ void PhysicsWorld::Impl::CollectMoved() {
     const bool active = slot.body->isActive();
     // The step a body falls asleep in still moved it a little.
     if (active || slot.wasActive) {
+      // Bullet refreshes bounds before it integrates; queries until the next step need them
+      // where the body is now.
+      world.updateSingleAabb(slot.body.get());
       BodyPose& pose = moved.emplace_back();
       pose.body = IdOf(index);
       pose.userData = slot.userData;
@@ -57,7 +60,8 @@ void AddPair(PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second, i
   pair.keyA = std::min(phys::PackId(idFirst), phys::PackId(idSecond));
   pair.keyB = std::max(phys::PackId(idFirst), phys::PackId(idSecond));
   pair.trigger = trigger;
-  PhysicsEvent& e = pair.event;
+  pair.event = static_cast<std::uint32_t>(w.touchingEventsNext.size());
+  PhysicsEvent& e = w.touchingEventsNext.emplace_back();
   e.kind = trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::ContactEnter;
   const BodySlot& a = swap ? slotSecond : slotFirst;
   const BodySlot& b = swap ? slotFirst : slotSecond;
@@ -76,6 +80,7 @@ void AddPair(PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second, i
 
 void PhysicsWorld::Impl::CollectTouchingPairs() {
   touchingNext.clear();
+  touchingEventsNext.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int i = 0; i < manifoldCount; ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -119,22 +124,26 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
 void PhysicsWorld::Impl::BuildEvents() {
   // Pairs whose body died meanwhile are dropped without an exit: nothing may name a dead body.
   for (const TouchingPair& before : touching) {
-    if (!before.trigger || !Find(before.event.a) || !Find(before.event.b)) continue;
+    if (!before.trigger) continue;
+    const PhysicsEvent& entered = touchingEvents[before.event];
+    if (!Find(entered.a) || !Find(entered.b)) continue;
     if (std::binary_search(touchingNext.begin(), touchingNext.end(), before)) continue;
-    PhysicsEvent& exit = events.emplace_back(before.event);
+    PhysicsEvent& exit = events.emplace_back(entered);
     exit.kind = PhysicsEventKind::TriggerExit;
     exit.relativeVelocity = glm::vec3(0.0f);
   }
   for (const TouchingPair& now : touchingNext) {
     const bool wasTouching = std::binary_search(touching.begin(), touching.end(), now);
+    const PhysicsEvent& event = touchingEventsNext[now.event];
     if (now.trigger) {
-      PhysicsEvent& e = events.emplace_back(now.event);
+      PhysicsEvent& e = events.emplace_back(event);
       e.kind = wasTouching ? PhysicsEventKind::TriggerStay : PhysicsEventKind::TriggerEnter;
     } else if (!wasTouching) {
-      events.push_back(now.event);
+      events.push_back(event);
     }
   }
   touching.swap(touchingNext);
+  touchingEvents.swap(touchingEventsNext);
 }
 
 }  // namespace hr

@@ -1,3 +1,7 @@
+// Instantiating the box's vtable here compiles Bullet's inline btBoxShape::getPlane, whose
+// plane equation g++ cannot prove initialised at -O3. The code is Bullet's and sound.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "engine/physics/bullet/Shapes.h"
 
 #include <algorithm>
@@ -12,6 +16,8 @@
 #include "engine/physics/bullet/Convert.h"
 
 namespace hr::phys {
+
+BoxShape::~BoxShape() = default;
 
 BoxShape::BoxShape(const btVector3& halfExtents) : btBoxShape(halfExtents) {
   SetHalfExtents(halfExtents);

@@ -23,6 +23,7 @@ inline constexpr btScalar kConvexMargin = btScalar(0.04);
 class BoxShape final : public btBoxShape {
 public:
   explicit BoxShape(const btVector3& halfExtents);
+  ~BoxShape() override;  // out of line: the vtable lives in Shapes.cpp only
   void SetHalfExtents(const btVector3& halfExtents);
 };
 

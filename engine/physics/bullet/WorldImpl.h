@@ -76,12 +76,13 @@ struct BodySlot {
   bool IsCharacter() const { return character != nullptr; }
 };
 
-// Pairs that touched at the end of a step, keyed by the two bodies' ids in a fixed order.
+// A pair that touched at the end of a step, keyed by the two bodies' ids in a fixed order. Kept
+// small because every step sorts them; the event the pair would raise lives beside it.
 struct TouchingPair {
   std::uint64_t keyA = 0;  // packed id of the smaller body
   std::uint64_t keyB = 0;
+  std::uint32_t event = 0;  // index of its event in the matching event list
   bool trigger = false;
-  PhysicsEvent event;      // filled as an enter event would be
 
   friend bool operator<(const TouchingPair& l, const TouchingPair& r) {
     return l.keyA != r.keyA ? l.keyA < r.keyA : l.keyB < r.keyB;
@@ -129,7 +130,9 @@ struct PhysicsWorld::Impl {
   std::vector<PhysicsEvent> events;
   std::vector<BodyPose> moved;
   std::vector<phys::TouchingPair> touching;      // after the last step, sorted
+  std::vector<PhysicsEvent> touchingEvents;      // what each of them raised on entering
   std::vector<phys::TouchingPair> touchingNext;  // being built
+  std::vector<PhysicsEvent> touchingEventsNext;
 
   // Reused by overlap queries.
   phys::SphereShape querySphere{1.0f};
