@@ -360,6 +360,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, glm::vec3 position, glm::quat rotation
   body.setWorldTransform(transform);
   if (slot->IsCharacter()) {
     slot->character->needsRecovery = true;
+    slot->character->support = {};
     if (teleport) slot->character->grounded = false;
   }
   const bool kinematic = slot->IsCharacter() || slot->kind == BodyKind::Kinematic;

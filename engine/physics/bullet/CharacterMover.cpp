@@ -136,7 +136,8 @@ public:
   MoveResult Run(const btVector3& delta);
 
 private:
-  SweepHit Sweep(const btVector3& from, const btVector3& to) const;
+  SweepHit Sweep(const btVector3& from, const btVector3& to);
+  btVector3 Carry(const btVector3& position);
   btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
   void Recover(btVector3& position);
   void Touch(const SweepHit& hit, const btVector3& direction, btScalar travelled);
@@ -158,13 +159,24 @@ private:
   bool slidOnWalkable_ = false;  // a slide met a surface it can stand on
 };
 
-SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) const {
+SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   const btVector3 motion = to - from;
   if (motion.length2() < kMinMove * kMinMove) return {};
   SweepCallback callback(&body_, mask_, motion.normalized());
   const btQuaternion upright = btQuaternion::getIdentity();
   w_.world.convexSweepTest(shape_, btTransform(upright, from), btTransform(upright, to), callback, 0);
+  // Touching at the start means something moved into the capsule: push out next move.
+  if (callback.hit.hit && callback.hit.fraction <= 0) c_.needsRecovery = true;
   return callback.hit;
+}
+
+btVector3 Mover::Carry(const btVector3& position) {
+  const BodySlot* support = w_.Find(c_.support);
+  if (!support) return position;
+  const btTransform& now = support->body->getWorldTransform();
+  if (now == c_.supportPose) return position;
+  c_.needsRecovery = true;  // carried without sweeping: it may have been pushed into something
+  return now * c_.supportLocal;
 }
 
 bool Mover::Supports(const SweepHit& hit, const btVector3& centre, btScalar highestFoot) const {
@@ -269,7 +281,7 @@ void Mover::Recover(btVector3& position) {
 }
 
 MoveResult Mover::Run(const btVector3& delta) {
-  btVector3 position = body_.getWorldTransform().getOrigin();
+  btVector3 position = Carry(body_.getWorldTransform().getOrigin());
   if (c_.needsRecovery) {
     Recover(position);
     c_.needsRecovery = false;
@@ -304,6 +316,7 @@ MoveResult Mover::Run(const btVector3& delta) {
   const btScalar drop = stepUsed + std::max(-rise, btScalar(0));
   const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
   bool grounded = false;
+  const btCollisionObject* support = nullptr;
   if (drop + snap > kMinMove) {
     const btScalar reach = drop + snap;
     const SweepHit hit = Sweep(position, position - kUp * reach);
@@ -313,8 +326,10 @@ MoveResult Mover::Run(const btVector3& delta) {
       const btScalar distance = hit.fraction * reach;
       const btScalar travelled = std::max(btScalar(0), distance - Skin() / std::max(hit.normal.y(), kMinBackOffCos));
       if (Supports(hit, position - kUp * travelled, highestFoot)) {
-        position -= kUp * travelled;
+        // A fall can end inside the skin without touching; standing restores the gap.
+        position -= kUp * std::max(distance - Skin(), -Skin());
         grounded = true;
+        support = hit.object;
         Touch(hit, -kUp, travelled);
         sides_ |= kCollisionBelow;
       } else if (distance <= drop) {
@@ -335,6 +350,12 @@ MoveResult Mover::Run(const btVector3& delta) {
 
   c_.grounded = grounded;
   c_.movedSinceStep = true;
+  c_.support = {};
+  if (support) {
+    c_.support = w_.IdOf(PhysicsWorld::Impl::SlotIndexOf(support));
+    c_.supportPose = support->getWorldTransform();
+    c_.supportLocal = c_.supportPose.invXform(position);
+  }
   body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
   w_.world.updateSingleAabb(&body_);
 

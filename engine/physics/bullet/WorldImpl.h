@@ -43,8 +43,12 @@ struct CharacterState {
   btScalar height = 0;          // scaled, caps included
   btScalar cosSlopeLimit = 0;
   bool grounded = false;
-  bool needsRecovery = true;    // created or teleported: may start inside something
+  bool needsRecovery = true;    // created, teleported or found touching: may be inside something
   bool movedSinceStep = false;
+  // What it stands on, so code that moves the support (a lift, a platform) carries it along.
+  BodyId support;
+  btTransform supportPose;      // of the support's Bullet body after the last move
+  btVector3 supportLocal;       // the capsule centre in that frame
   std::vector<CharacterTouch> touches;      // since the last step
   std::vector<CharacterTouch> lastTouches;  // of the last step that saw a move
 };

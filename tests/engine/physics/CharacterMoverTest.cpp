@@ -266,6 +266,39 @@ TEST_F(CharacterTest, RecoversWhenPlacedInsideSomething) {
             0u);
 }
 
+TEST_F(CharacterTest, RidesLiftsAndPlatformsMovedByCode) {
+  // A lift car moved by code, as the lift graphs do: 3.2 m up in 2 s, then 2 m sideways.
+  const BodyId car = Box({0, 0.25f, 0}, {1.5f, 0.25f, 1.5f});  // top at 0.5
+  const BodyId player = Spawn({0, 0.6f, 0});
+  Walk(player, {0, 0, 0}, 0.3f);
+  ASSERT_NEAR(PositionOf(player).y, 0.5f + kSkin, 3e-3f);
+  MoveResult result;
+  for (int frame = 1; frame <= 120; ++frame) {
+    world.SetBodyPose(car, {0, 0.25f + 3.2f * static_cast<float>(frame) / 120.0f, 0}, glm::quat(1, 0, 0, 0));
+    result = Walk(player, {0, 0, 0}, kFrame);
+    ASSERT_TRUE(result.grounded) << frame;
+  }
+  EXPECT_NEAR(result.position.y, 3.7f + kSkin, 5e-3f);
+  for (int frame = 1; frame <= 60; ++frame) {
+    world.SetBodyPose(car, {2.0f * static_cast<float>(frame) / 60.0f, 3.45f, 0}, glm::quat(1, 0, 0, 0));
+    result = Walk(player, {0, 0, 0}, kFrame);
+  }
+  EXPECT_NEAR(result.position.x, 2.0f, 5e-3f);
+  EXPECT_NEAR(result.position.y, 3.7f + kSkin, 5e-3f);
+  EXPECT_TRUE(result.grounded);
+}
+
+TEST_F(CharacterTest, IsPushedOutByAColliderMovedIntoIt) {
+  // A sliding door closes onto a character standing still.
+  const BodyId door = Box({3, 1, 0}, {0.5f, 1, 1});
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.2f);
+  world.SetBodyPose(door, {0.7f, 1, 0}, glm::quat(1, 0, 0, 0));  // its face now at x = 0.2
+  Walk(player, {0, 0, 0}, 0.1f);
+  Walk(player, {0.5f, 0, 0}, 0.2f);  // walking into it pushes nothing further in
+  EXPECT_LE(PositionOf(player).x, 0.2f - kRadius + 1e-3f);
+}
+
 TEST_F(CharacterTest, SightRaySkipsTheCastersOwnCapsule) {
   const BodyId enemy = Spawn({0, 0, 0}, 0, 1);
   const BodyId player = Spawn({0, 0, 10}, 0, 2);
