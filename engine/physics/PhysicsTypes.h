@@ -1,13 +1,12 @@
 // Value types of the physics world: ids, shape and body descriptions, query results, events.
-// Units are metres, kilograms and seconds; +Y is up.
+// Units are metres, kilograms and seconds; +Y is up. Layers are 0..31 (LayerMask in core).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string_view>
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
+#include "engine/core/Math.h"
 
 namespace hr {
 
@@ -29,12 +28,6 @@ struct MeshId {
   bool IsNull() const { return generation == 0; }
   friend bool operator==(const MeshId&, const MeshId&) = default;
 };
-
-// Layers 0..31; a mask has bit n set for layer n.
-using LayerMask = std::uint32_t;
-inline constexpr int kLayerCount = 32;
-inline constexpr LayerMask kAllLayers = ~LayerMask{0};
-constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
 
 enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Mesh };
 
@@ -111,7 +104,7 @@ enum class TriggerHits : std::uint8_t { Include, Exclude };
 
 // Which bodies a query sees.
 struct QueryFilter {
-  LayerMask layers = kAllLayers;
+  LayerMask layers = LayerMask::All();
   TriggerHits triggers = TriggerHits::Include;
   BodyId ignore{};                              // e.g. the caster's own collider
 };

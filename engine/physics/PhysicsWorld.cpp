@@ -47,7 +47,7 @@ void Report(std::string_view name, std::string_view problem) {
   Log::WarnOnce(Str("physics:", who, ":", problem), Str("physics: ", who, ": ", problem));
 }
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+bool ValidLayer(int layer) { return layer >= 0 && layer < phys::kLayers; }
 
 btVector3 InertiaOf(const btCollisionShape* shape, bool empty, btScalar mass) {
   btVector3 inertia(0, 0, 0);
@@ -69,7 +69,7 @@ PhysicsWorld::Impl::Impl() {
   // Static bodies only change when code moves them, and then we update them ourselves.
   world.setForceUpdateAllAabbs(false);
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
-  std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
+  std::fill(std::begin(layerMatrix), std::end(layerMatrix), LayerMask::All().bits);
   queryObject.setCollisionShape(&querySphere);
   slots.reserve(256);
   events.reserve(256);
@@ -134,7 +134,7 @@ void PhysicsWorld::Impl::AddToWorld(BodySlot& slot, std::uint32_t slotIndex) {
   body.setUserIndex2(RolesOf(slot));
   // A body without shapes takes part in nothing but the integration.
   const bool collides = !slot.shapes.IsEmpty();
-  const int group = collides ? static_cast<int>(LayerBit(slot.layer)) : 0;
+  const int group = collides ? static_cast<int>(phys::LayerBit(slot.layer)) : 0;
   const int mask = collides ? static_cast<int>(layerMatrix[slot.layer]) : 0;
   world.addRigidBody(&body, group, mask);
 }
@@ -667,11 +667,11 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
   }
   if (GetLayerCollision(layerA, layerB) == collide) return;
   if (collide) {
-    w.layerMatrix[layerA] |= LayerBit(layerB);
-    w.layerMatrix[layerB] |= LayerBit(layerA);
+    w.layerMatrix[layerA] |= phys::LayerBit(layerB);
+    w.layerMatrix[layerB] |= phys::LayerBit(layerA);
   } else {
-    w.layerMatrix[layerA] &= ~LayerBit(layerB);
-    w.layerMatrix[layerB] &= ~LayerBit(layerA);
+    w.layerMatrix[layerA] &= ~phys::LayerBit(layerB);
+    w.layerMatrix[layerB] &= ~phys::LayerBit(layerA);
   }
   // Re-adding refilters the body's pairs; the next step finds the ones still allowed.
   for (std::uint32_t i = 0; i < w.slots.size(); ++i) {
@@ -684,11 +684,11 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
 
 bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) return false;
-  return (impl_->layerMatrix[layerA] & LayerBit(layerB)) != 0;
+  return (impl_->layerMatrix[layerA] & phys::LayerBit(layerB)) != 0;
 }
 
 LayerMask PhysicsWorld::GetLayerCollisionMask(int layer) const {
-  return ValidLayer(layer) ? impl_->layerMatrix[layer] : 0;
+  return ValidLayer(layer) ? LayerMask{impl_->layerMatrix[layer]} : LayerMask::None();
 }
 
 // [SECTION] PhysicsWorld: simulation

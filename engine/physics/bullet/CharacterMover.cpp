@@ -58,13 +58,13 @@ struct SweepHit {
 // with, and only surfaces the motion runs into (a sweep leaving a surface must not stop on it).
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
-  SweepCallback(const btCollisionObject* self, LayerMask mask, const btVector3& direction)
+  SweepCallback(const btCollisionObject* self, std::uint32_t mask, const btVector3& direction)
       : self_(self), mask_(mask), direction_(direction) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == self_) return false;
-    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
     return (object->getUserIndex2() & phys::kRoleTrigger) == 0;
   }
 
@@ -87,19 +87,19 @@ public:
 
 private:
   const btCollisionObject* self_;
-  LayerMask mask_;
+  std::uint32_t mask_;
   btVector3 direction_;
 };
 
 // The deepest penetration of the capsule where it stands, as a push out of it.
 class RecoveryCallback final : public btCollisionWorld::ContactResultCallback {
 public:
-  RecoveryCallback(const btCollisionObject* self, LayerMask mask) : self_(self), mask_(mask) {}
+  RecoveryCallback(const btCollisionObject* self, std::uint32_t mask) : self_(self), mask_(mask) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == self_) return false;
-    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
     return (object->getUserIndex2() & phys::kRoleTrigger) == 0;
   }
 
@@ -118,7 +118,7 @@ public:
 
 private:
   const btCollisionObject* self_;
-  LayerMask mask_;
+  std::uint32_t mask_;
 };
 
 // One move of one character.
@@ -150,7 +150,7 @@ private:
   CharacterState& c_;
   btRigidBody& body_;
   const btConvexShape* shape_;
-  LayerMask mask_;
+  std::uint32_t mask_;
   std::span<CharacterContact> contacts_;
   std::size_t contactCount_ = 0;
   std::array<BodyId, 16> reported_{};
@@ -426,7 +426,7 @@ BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
     return {};
   }
   int layer = desc.layer;
-  if (layer < 0 || layer >= kLayerCount) {
+  if (layer < 0 || layer >= phys::kLayers) {
     ReportCharacter(desc.name, Str("layer ", layer, " is outside 0..31; using layer 0"));
     layer = 0;
   }

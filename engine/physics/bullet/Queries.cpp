@@ -19,19 +19,19 @@ namespace {
 // The filter every query applies: layer, trigger rule and the ignored body, read straight from
 // the broadphase proxy so rejected bodies cost no narrowphase.
 struct QueryRules {
-  LayerMask layers = kAllLayers;
+  std::uint32_t layers = ~0u;
   bool skipTriggers = false;
   const btCollisionObject* ignore = nullptr;
 
   QueryRules(const PhysicsWorld::Impl& w, const QueryFilter& filter)
-      : layers(filter.layers), skipTriggers(filter.triggers == TriggerHits::Exclude) {
+      : layers(filter.layers.bits), skipTriggers(filter.triggers == TriggerHits::Exclude) {
     if (const BodySlot* slot = w.Find(filter.ignore)) ignore = slot->body.get();
   }
 
   bool Accepts(const btBroadphaseProxy* proxy) const {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == ignore) return false;
-    if ((static_cast<LayerMask>(proxy->m_collisionFilterGroup) & layers) == 0) return false;
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layers) == 0) return false;
     return !skipTriggers || (object->getUserIndex2() & phys::kRoleTrigger) == 0;
   }
 };

@@ -25,6 +25,9 @@ enum Role : int {
   kRoleMoving = kRoleKinematic | kRoleDynamic | kRoleCharacter,
 };
 
+inline constexpr int kLayers = 32;
+inline constexpr std::uint32_t LayerBit(int layer) { return std::uint32_t{1} << layer; }
+
 // Touches closer than this count as contact (Bullet keeps manifold points up to 2 cm apart).
 inline constexpr btScalar kTouchDistance = btScalar(0.005);
 
@@ -129,7 +132,7 @@ struct PhysicsWorld::Impl {
   std::vector<phys::MeshSlot> meshes;
   std::vector<std::uint32_t> freeMeshes;
 
-  LayerMask layerMatrix[kLayerCount];
+  std::uint32_t layerMatrix[phys::kLayers];  // row n: the layers layer n collides with
 
   std::vector<PhysicsEvent> events;
   std::vector<BodyPose> moved;

@@ -165,7 +165,7 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhatMeets) {
   world.SetLayerCollision(1, 2, false);
   world.SetLayerCollision(1, 4, false);
   EXPECT_FALSE(world.GetLayerCollision(2, 1));  // symmetric
-  EXPECT_EQ(world.GetLayerCollisionMask(1), kAllLayers & ~LayerBit(2) & ~LayerBit(4));
+  EXPECT_EQ(world.GetLayerCollisionMask(1).bits, ~0u & ~(1u << 2) & ~(1u << 4));
 
   const BodyId ghost = Ball({0, 3, 0}, 0.5f, {.kind = BodyKind::Dynamic, .layer = 1});
   const BodyId ball = Ball({3, 1, 0}, 0.5f, {.kind = BodyKind::Dynamic, .layer = 0});

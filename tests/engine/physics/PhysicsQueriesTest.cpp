@@ -76,11 +76,11 @@ TEST_F(RayTest, FiltersByLengthLayerTriggerAndIgnoredBody) {
       {"short ray", 12.0f, {}, {5, 10}},
       {"ray ends inside the near box", 9.75f, {}, {5, 10}},
       {"ray stops short of the near box", 9.25f, {}, {5}},
-      {"layer 3 only", 100.0f, {.layers = LayerBit(3)}, {20}},
-      {"all but layer 3", 100.0f, {.layers = ~LayerBit(3)}, {5, 10, 30}},
+      {"layer 3 only", 100.0f, {.layers = LayerMask::Of(3)}, {20}},
+      {"all but layer 3", 100.0f, {.layers = {~(1u << 3)}}, {5, 10, 30}},
       {"no triggers", 100.0f, {.triggers = TriggerHits::Exclude}, {10, 20, 30}},
       {"near box ignored", 100.0f, {.ignore = near_}, {5, 20, 30}},
-      {"nothing", 100.0f, {.layers = 0}, {}},
+      {"nothing", 100.0f, {.layers = LayerMask::None()}, {}},
   };
   for (const Case& c : cases) {
     std::array<RayHit, 8> hits;
@@ -180,7 +180,7 @@ TEST_F(PhysicsTest, OverlapsFindEachTouchingBodyOnce) {
   EXPECT_EQ(world.OverlapSphere({0, 0, 2}, 0.5f, hits, {.triggers = TriggerHits::Exclude}), 0u);
   // Both halves of one body touch the sphere: the body is listed once.
   EXPECT_THAT(bodies(world.OverlapSphere({0, 0, -3}, 0.5f, hits)), UnorderedElementsAre(compound));
-  EXPECT_EQ(world.OverlapSphere({1.75f, 0, 0}, 0.9f, hits, {.layers = LayerBit(1)}), 0u);
+  EXPECT_EQ(world.OverlapSphere({1.75f, 0, 0}, 0.9f, hits, {.layers = LayerMask::Of(1)}), 0u);
 
   // Boxes: a small one inside the ball's reach; a straight one short of the big box that,
   // turned 45 degrees, reaches into it with its corner.
