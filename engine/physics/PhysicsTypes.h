@@ -77,6 +77,7 @@ struct BodyDesc {
   float friction = 0.6f;
   float restitution = 0.0f;
   std::uint64_t userData = 0;                 // handed back with hits and events
+  std::uint64_t owner = 0;                    // non-zero: never blocks characters of this owner
   std::string_view name{};                      // object path, for diagnostics
 };
 
@@ -92,6 +93,7 @@ struct CharacterDesc {
   float skinWidth = 0.01f;                    // gap kept to surfaces; below 5 mm moves stick
   int layer = 0;
   std::uint64_t userData = 0;
+  std::uint64_t owner = 0;                    // bodies of the same non-zero owner never block it
   std::string_view name{};
 };
 

@@ -288,6 +288,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   slot.isTrigger = desc.isTrigger;
   slot.layer = layer;
   slot.userData = desc.userData;
+  slot.owner = desc.owner;
   slot.name = desc.name;
   slot.massKg = massKg;
   slot.useGravity = desc.useGravity;

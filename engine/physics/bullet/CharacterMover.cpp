@@ -56,17 +56,29 @@ struct SweepHit {
 
 // Closest blocking hit of the capsule: not itself, not a trigger, on a layer its own collides
 // with, and only surfaces the motion runs into (a sweep leaving a surface must not stop on it).
+// What a character's sweeps and recovery pass over: itself, triggers, layers its own ignores
+// and bodies of its own owner (other colliders of the same object).
+struct MoverRules {
+  const PhysicsWorld::Impl& w;
+  const btCollisionObject* self;
+  std::uint32_t mask;
+  std::uint64_t owner;
+
+  bool Blocks(const btBroadphaseProxy* proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self) return false;
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
+    if (object->getUserIndex2() & phys::kRoleTrigger) return false;
+    return owner == 0 || w.slots[PhysicsWorld::Impl::SlotIndexOf(object)].owner != owner;
+  }
+};
+
 class SweepCallback final : public btCollisionWorld::ConvexResultCallback {
 public:
-  SweepCallback(const btCollisionObject* self, std::uint32_t mask, const btVector3& direction)
-      : self_(self), mask_(mask), direction_(direction) {}
+  SweepCallback(const MoverRules& rules, const btVector3& direction)
+      : rules_(rules), direction_(direction) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == self_) return false;
-    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
-    return (object->getUserIndex2() & phys::kRoleTrigger) == 0;
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Blocks(proxy); }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
     const btVector3 normal =
@@ -86,22 +98,16 @@ public:
   SweepHit hit;
 
 private:
-  const btCollisionObject* self_;
-  std::uint32_t mask_;
+  const MoverRules& rules_;
   btVector3 direction_;
 };
 
 // The deepest penetration of the capsule where it stands, as a push out of it.
 class RecoveryCallback final : public btCollisionWorld::ContactResultCallback {
 public:
-  RecoveryCallback(const btCollisionObject* self, std::uint32_t mask) : self_(self), mask_(mask) {}
+  explicit RecoveryCallback(const MoverRules& rules) : rules_(rules) {}
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object == self_) return false;
-    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
-    return (object->getUserIndex2() & phys::kRoleTrigger) == 0;
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Blocks(proxy); }
 
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                            const btCollisionObjectWrapper*, int, int) override {
@@ -109,7 +115,7 @@ public:
     if (depth <= deepest) return 0;
     deepest = depth;
     // The normal lies on the second object and faces the first.
-    push = wrap0->getCollisionObject() == self_ ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+    push = wrap0->getCollisionObject() == rules_.self ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
     return 0;
   }
 
@@ -117,8 +123,7 @@ public:
   btVector3 push{0, 0, 0};
 
 private:
-  const btCollisionObject* self_;
-  std::uint32_t mask_;
+  const MoverRules& rules_;
 };
 
 // One move of one character.
@@ -130,7 +135,7 @@ public:
         c_(*slot_.character),
         body_(*slot_.body),
         shape_(static_cast<const btConvexShape*>(slot_.shapes.root)),
-        mask_(w.layerMatrix[slot_.layer]),
+        rules_{w, slot_.body.get(), w.layerMatrix[slot_.layer], slot_.owner},
         contacts_(contacts) {}
 
   MoveResult Run(const btVector3& delta);
@@ -150,7 +155,7 @@ private:
   CharacterState& c_;
   btRigidBody& body_;
   const btConvexShape* shape_;
-  std::uint32_t mask_;
+  MoverRules rules_;
   std::span<CharacterContact> contacts_;
   std::size_t contactCount_ = 0;
   std::array<BodyId, 16> reported_{};
@@ -162,7 +167,7 @@ private:
 SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   const btVector3 motion = to - from;
   if (motion.length2() < kMinMove * kMinMove) return {};
-  SweepCallback callback(&body_, mask_, motion.normalized());
+  SweepCallback callback(rules_, motion.normalized());
   const btQuaternion upright = btQuaternion::getIdentity();
   w_.world.convexSweepTest(shape_, btTransform(upright, from), btTransform(upright, to), callback, 0);
   // Touching at the start means something moved into the capsule: push out next move.
@@ -273,7 +278,7 @@ btVector3 Mover::Slide(btVector3 position, const btVector3& motion, bool steepIs
 void Mover::Recover(btVector3& position) {
   for (int pass = 0; pass < kRecoveryPasses; ++pass) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-    RecoveryCallback callback(&body_, mask_);
+    RecoveryCallback callback(rules_);
     w_.world.contactTest(&body_, callback);
     if (callback.deepest <= 0) break;
     position += callback.push * (callback.deepest + Skin());
@@ -437,6 +442,7 @@ BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
   slot.isTrigger = false;
   slot.layer = layer;
   slot.userData = desc.userData;
+  slot.owner = desc.owner;
   slot.name = desc.name;
   slot.massKg = 0;
   slot.useGravity = false;

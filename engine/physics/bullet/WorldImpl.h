@@ -64,6 +64,7 @@ struct BodySlot {
   bool isTrigger = false;
   int layer = 0;
   std::uint64_t userData = 0;
+  std::uint64_t owner = 0;
   std::string name;
   float massKg = 0;
   bool useGravity = true;

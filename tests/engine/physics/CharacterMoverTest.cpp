@@ -18,7 +18,7 @@ protected:
     ground_ = Ground(0.0f, {.user = 100, .name = "Ground"});
   }
 
-  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1) {
+  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint64_t owner = 0) {
     CharacterDesc desc;
     desc.position = position;
     desc.radius = kRadius;
@@ -29,6 +29,7 @@ protected:
     desc.skinWidth = kSkin;
     desc.layer = layer;
     desc.userData = user;
+    desc.owner = owner;
     desc.name = "Player";
     return world.CreateCharacter(desc);
   }
@@ -212,6 +213,18 @@ TEST_F(CharacterTest, TriggersNeverBlockAndCollidersOnIgnoredLayersLetItThrough)
   world.SetBodyLayer(corpse, 6);
   result = Walk(player, {3, 0, 0}, 1.0f);
   EXPECT_GT(result.position.x, 9.0f);
+}
+
+TEST_F(CharacterTest, CollidersOfItsOwnObjectNeverBlockIt) {
+  // The character's object also carries a capsule collider, as a kit may give it.
+  const BodyId own = Add(ShapeDesc::Capsule(kRadius, 1.8f, ShapeAxis::Y, {0, 0.9f, 0}), {0, 0, 0}, {.owner = 42});
+  const BodyId player = Spawn({0, 0, 0}, 0, 1, 42);
+  const MoveResult result = Walk(player, {2, 0, 0}, 0.5f);
+  EXPECT_GT(result.position.x, 0.9f);
+  EXPECT_EQ(ContactWith(own), nullptr);
+  // Someone else's capsule blocks as usual.
+  Add(ShapeDesc::Capsule(kRadius, 1.8f, ShapeAxis::Y, {0, 0.9f, 0}), {3, 0, 0}, {.owner = 7});
+  EXPECT_LT(Walk(player, {2, 0, 0}, 1.5f).position.x, 3.0f - 2 * kRadius);
 }
 
 TEST_F(CharacterTest, TouchingRaisesOneContactEnterForBoth) {

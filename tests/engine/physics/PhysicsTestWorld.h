@@ -18,6 +18,7 @@ struct Spec {
   bool trigger = false;
   int layer = 0;
   std::uint64_t user = 0;
+  std::uint64_t owner = 0;
   float massKg = 1.0f;
   bool useGravity = true;
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -46,6 +47,7 @@ protected:
     desc.rotation = spec.rotation;
     desc.layer = spec.layer;
     desc.userData = spec.user;
+    desc.owner = spec.owner;
     desc.massKg = spec.massKg;
     desc.useGravity = spec.useGravity;
     desc.name = spec.name;
