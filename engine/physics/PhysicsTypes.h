@@ -93,6 +93,7 @@ struct CharacterDesc {
   float skinWidth = 0.01f;                    // gap kept to surfaces; below 5 mm moves stick
   int layer = 0;
   std::uint64_t userData = 0;
+  std::uint64_t shapeUserData = 0;            // its capsule's, reported with hits and events
   std::uint64_t owner = 0;                    // bodies of the same non-zero owner never block it
   std::string_view name{};
 };

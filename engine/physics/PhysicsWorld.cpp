@@ -506,6 +506,16 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
   body.activate(true);
 }
 
+void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
+  BodySlot* slot = impl_->Find(id);
+  if (!slot) return;
+  if (!std::isfinite(linear) || !std::isfinite(angular)) {
+    Report(slot->name, "non-finite drag ignored");
+    return;
+  }
+  slot->body->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
+}
+
 namespace {
 
 // The dynamic body behind an id, or null (forces and velocities only act on those).

@@ -66,6 +66,8 @@ public:
   void SetMass(BodyId body, float massKg);
   float GetMass(BodyId body) const;
   void SetUseGravity(BodyId body, bool useGravity);
+  // Velocity lost per second, 0..1 (linear and angular).
+  void SetDamping(BodyId body, float linear, float angular);
   void SetLinearVelocity(BodyId body, glm::vec3 velocity);
   // Dynamic: simulated; kinematic and characters: from their last step's move.
   glm::vec3 GetLinearVelocity(BodyId body) const;

@@ -392,7 +392,7 @@ void PhysicsWorld::Impl::ConfigureCharacter(BodySlot& slot, const CharacterDesc&
   slot.scale = scale;
   if (slot.shapes.built.empty()) {
     slot.shapes.leaves = {ShapeDesc::Capsule(radius, height)};
-    slot.shapes.leaves.front().userData = slot.userData;
+    slot.shapes.leaves.front().userData = desc.shapeUserData;
     slot.shapes.Build(glm::vec3(1.0f), meshes);
   } else {
     slot.shapes.leaves.front().radius = radius;
