@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scenes/SceneFiles.h"
 
 namespace hr {
 namespace {
@@ -390,6 +391,43 @@ TEST_F(ComponentsTest, BadCollidersAreReportedOnceWithTheirPath) {
   rock->AddComponent<MeshCollider>()->mesh = "teapot";
   Frames(1);
   EXPECT_EQ(LogLinesWith("physics: Level/Rock: mesh collider mesh \"teapot\" is not a built-in mesh"), 1);
+}
+
+TEST(PhysicsSceneFile, ComponentsReadTheirFieldsAndPlay) {
+  Log::SetEcho(false);
+  Runtime runtime;
+  runtime.GetAssets().AddRoot(HR_SOURCE_DIR "/tests/engine/physics/data");
+  ASSERT_TRUE(InstallSceneFiles(runtime));
+  ASSERT_TRUE(runtime.LoadNow(SceneRequest::ByName("level")));
+  Scene& scene = *runtime.GetActiveScene();
+
+  auto* crate = runtime.FindPath("Crate")->GetComponent<Rigidbody>();
+  EXPECT_EQ(crate->mass, 20.0f);
+  EXPECT_EQ(crate->drag, 0.1f);
+  auto* player = runtime.FindPath("Player")->GetComponent<CharacterController>();
+  EXPECT_EQ(player->stepOffset, 0.35f);
+  EXPECT_EQ(player->slopeLimit, 50.0f);
+  EXPECT_EQ(player->skinWidth, 0.02f);
+  EXPECT_TRUE(runtime.FindPath("DoorZone")->GetComponent<BoxCollider>()->isTrigger);
+  EXPECT_EQ(runtime.FindPath("Lift")->GetComponent<MeshCollider>()->mesh, "plane");
+
+  // The guard's capsule stands 1.8 m tall; the lift's plane is at y = 0, and kinematic.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(scene, {-3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1.8f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast(scene, {10, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.GetGameObject()->GetName(), "Lift");
+  EXPECT_EQ(hit.GetRigidbody(), runtime.FindPath("Lift")->GetComponent<Rigidbody>());
+
+  // The player walks into the door zone; the crate falls onto the floor by its centred box.
+  for (int i = 0; i < 100; ++i) {
+    player->Move(Vec3(0, -1, 3) * kFrame);
+    runtime.Tick(kFrame);
+  }
+  EXPECT_EQ(runtime.FindPath("DoorZone")->GetComponent<Listener>()->Count("OnTriggerEnter"), 1);
+  EXPECT_EQ(runtime.FindPath("Player")->GetComponent<Listener>()->Count("OnTriggerEnter"), 1);
+  EXPECT_NEAR(crate->GetTransform().GetPosition().y, 0.0f, 0.02f);
+  EXPECT_EQ(runtime.FindPath("Lift")->GetTransform().GetPosition(), Vec3(10, 0, 0));
 }
 
 }  // namespace
