@@ -19,7 +19,8 @@ constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
 
 class CharacterController final : public Collider {
 public:
-  // [Fields] (`center` is the capsule's centre relative to the object, before scale)
+  // [Fields] (`center` is the capsule's centre relative to the object's position, before scale,
+  // along the world axes: the capsule stays upright whichever way the object turns)
   float radius = 0.5f;
   float height = 2.0f;               // caps included
   float stepOffset = 0.3f;           // metres

@@ -40,8 +40,9 @@ public:
   static bool Raycast(Scene& scene, const Vec3& origin, const Vec3& direction, RaycastHit& hit,
                       float maxDistance = kInfinity, LayerMask layers = LayerMask::All(),
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
-  // Every hit, nearest first, into the caller's buffer (a 64-entry array is the usual size);
-  // returns how many were written. When more exist, the nearest are kept.
+  // Every hit, nearest first, into the caller's buffer (a 64-entry array is the usual size, and
+  // at most 64 are written per call); returns how many were written. When more exist, the
+  // nearest are kept.
   static std::size_t RaycastAll(Scene& scene, const Vec3& origin, const Vec3& direction,
                                 std::span<RaycastHit> hits, float maxDistance = kInfinity,
                                 LayerMask layers = LayerMask::All(),

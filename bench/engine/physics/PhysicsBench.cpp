@@ -4,6 +4,8 @@
 //   Rays/<kind>/Wrapper|Raw    one ray against 200 static boxes spread over 100 x 20 x 100 m
 //   Step/<phase>/Wrapper|Raw   one fixed step of 200 dynamic bodies and 100 characters walking
 //                              among 200 static boxes, the characters' moves included
+//   Step/Components            the same scene as game objects with collider, rigid-body and
+//                              character components, one runtime frame per fixed step
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +16,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace hr {
 namespace {
@@ -279,6 +286,48 @@ struct RawScene {
   }
 };
 
+// [SECTION] The scene as components
+
+struct ComponentScene {
+  Runtime runtime;
+  std::vector<CharacterController*> walkers;
+
+  explicit ComponentScene(const Scene& spec) {
+    hr::Scene& scene = runtime.CreateActiveScene("bench");
+    for (const BoxSpec& box : spec.statics) {
+      GameObject* object = scene.CreateObject("Box");
+      object->GetTransform().SetPositionAndRotation(box.position, box.rotation);
+      object->AddComponent<BoxCollider>()->size = box.halfExtents * 2.0f;
+    }
+    for (const BodySpec& body : spec.bodies) {
+      GameObject* object = scene.CreateObject("Body");
+      object->GetTransform().SetPosition(body.position);
+      if (body.sphere)
+        object->AddComponent<SphereCollider>()->radius = body.size;
+      else
+        object->AddComponent<BoxCollider>()->size = glm::vec3(body.size * 2.0f);
+      object->AddComponent<Rigidbody>();
+    }
+    for (const WalkerSpec& walker : spec.walkers) {
+      GameObject* object = scene.CreateObject("Walker");
+      object->GetTransform().SetPosition(walker.position);
+      auto* controller = object->AddComponent<CharacterController>();
+      controller->center = {0, kCapsuleHeight * 0.5f, 0};
+      controller->radius = kCapsuleRadius;
+      controller->height = kCapsuleHeight;
+      controller->stepOffset = kStepOffset;
+      controller->skinWidth = kSkin;
+      walkers.push_back(controller);
+    }
+  }
+
+  // One frame of exactly one fixed step: the moves (as a kit would make them), then the step.
+  void Frame(const Scene& spec, float time, bool walk = true) {
+    for (std::size_t i = 0; walk && i < walkers.size(); ++i) walkers[i]->Move(WalkDelta(spec.walkers[i], time));
+    runtime.Tick(kStep);
+  }
+};
+
 // [SECTION] Rays
 
 struct Ray {
@@ -406,6 +455,8 @@ BENCHMARK(AllHitsRaw)->Name("Rays/All64/Raw")->Arg(100)->Arg(20);
 BENCHMARK(StepScene<WrapperScene>)->Name("Step/Wrapper")->ArgNames({"steady", "walk"})
     ->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(StepScene<RawScene>)->Name("Step/Raw")->ArgNames({"steady", "walk"})
+    ->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(StepScene<ComponentScene>)->Name("Step/Components")->ArgNames({"steady", "walk"})
     ->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
