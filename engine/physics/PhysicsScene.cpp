@@ -1,3 +1,17 @@
+// How components become world bodies: a collider without a rigid body above it is a static
+// body of its own (a trigger under a rigid body, a kinematic one riding along); a rigid body is
+// one body made of its solid colliders; a character controller is a character body. Records
+// remember what each body was built from, so changes made by code are found by comparing.
+//
+// [SECTION] Records
+// [SECTION] Construction
+// [SECTION] Colliders and characters
+// [SECTION] Rigid bodies
+// [SECTION] Following code's changes
+// [SECTION] The fixed step
+// [SECTION] Characters
+// [SECTION] Meshes
+// [SECTION] PhysicsSettings
 #include "engine/physics/PhysicsScene.h"
 
 #include <algorithm>

@@ -1,5 +1,13 @@
 // PhysicsWorld over Bullet: bodies, meshes, layers and the fixed step. Queries, characters and
 // events live in engine/physics/bullet/.
+//
+// [SECTION] Impl: construction and slots
+// [SECTION] Impl: world membership
+// [SECTION] PhysicsWorld: bodies
+// [SECTION] PhysicsWorld: rigid bodies
+// [SECTION] PhysicsWorld: meshes
+// [SECTION] PhysicsWorld: layers
+// [SECTION] PhysicsWorld: simulation
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>

@@ -7,8 +7,16 @@
 // slope limit carry it; it always keeps `skinWidth` away from them, because a sweep that starts
 // in contact reports a hit at once and the character would stick.
 //
+// Before a move the character rides its support along if code moved that (lifts, platforms),
+// and pushes itself out of anything found inside it (after a teleport, or when something moved
+// into it). A ledge met by the round bottom is judged by the surface just past its edge.
+//
 // Bullet's kinematic character controller was measured slower, re-drops the capsule every step
 // and lets it sink into boxes; the sweeps here never penetrate.
+//
+// [SECTION] The mover
+// [SECTION] Impl
+// [SECTION] PhysicsWorld: characters
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +29,8 @@
 #include "engine/physics/bullet/WorldImpl.h"
 
 namespace hr {
+
+// [SECTION] The mover
 
 using phys::BodySlot;
 using phys::CharacterState;
