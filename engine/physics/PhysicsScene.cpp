@@ -75,10 +75,23 @@ std::uint64_t UserData(const void* pointer) {
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-// Colliders of one object never block that object's own character.
 std::uint64_t OwnerKey(const GameObject& object) {
   const ObjectId id = object.GetId();
   return (std::uint64_t{id.index} << 32) | id.generation;
+}
+
+// What moves a collider owns it: the nearest character or rigid body at or above its object.
+// Bodies of one owner never meet (a character never runs into its own weapon's collider, a
+// rigid body's riding triggers never sense the body).
+std::uint64_t OwnerOf(const GameObject& object) {
+  for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
+    const GameObject& above = t->GetGameObject();
+    const auto* character = above.GetComponent<CharacterController>();
+    const auto* rigidbody = above.GetComponent<Rigidbody>();
+    if ((character && character->IsActiveAndEnabled()) || (rigidbody && rigidbody->IsActiveAndEnabled()))
+      return OwnerKey(above);
+  }
+  return OwnerKey(object);
 }
 
 bool ShapesEqual(const ShapeDesc& a, const ShapeDesc& b) {
@@ -241,7 +254,7 @@ void PhysicsScene::CreateColliderBody(Body& record) {
   desc.scale = record.scale;
   desc.layer = record.layer;
   desc.userData = UserData(&record);
-  desc.owner = OwnerKey(object);
+  desc.owner = OwnerOf(object);
   desc.name = path;
   // No shape (a mesh collider still without its mesh): a record without a body, rebuilt once
   // the fields give one.
@@ -378,6 +391,7 @@ void PhysicsScene::BuildRigidbody(Body& record, const Collider* leaving) {
   desc.linearDamping = rigidbody.drag;
   desc.angularDamping = rigidbody.angularDrag;
   desc.userData = UserData(&record);
+  desc.owner = OwnerKey(*record.object);
   desc.name = path;
   record.id = world_.CreateBody(desc);
   rigidbody.body_ = record.id;

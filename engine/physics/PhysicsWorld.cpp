@@ -37,10 +37,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
       !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
     return false;
-  const int roles0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject)->getUserIndex2();
-  const int roles1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject)->getUserIndex2();
+  const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+  const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+  const int roles0 = object0->getUserIndex2();
+  const int roles1 = object1->getUserIndex2();
   const int either = roles0 | roles1;
   if (roles0 & roles1 & kRoleTrigger) return false;
+  const std::uint64_t owner = (*slots)[static_cast<std::size_t>(object0->getUserIndex())].owner;
+  if (owner != 0 && owner == (*slots)[static_cast<std::size_t>(object1->getUserIndex())].owner) return false;
   if (either & kRoleTrigger) return (either & kRoleMoving) != 0;
   return (either & kRoleDynamic) != 0;
 }
@@ -76,6 +80,7 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Static bodies only change when code moves them, and then we update them ourselves.
   world.setForceUpdateAllAabbs(false);
+  pairFilter.slots = &slots;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), LayerMask::All().bits);
   queryObject.setCollisionShape(&querySphere);

@@ -102,10 +102,11 @@ inline std::uint64_t PackId(BodyId id) {
   return (std::uint64_t{id.index} << 32) | id.generation;
 }
 
-// Only pairs that can matter reach the narrowphase: the layer matrix must allow them, two
-// triggers never meet, a trigger needs something moving on one side, solid pairs need a dynamic
-// body (characters sweep for everything else themselves).
+// Only pairs that can matter reach the narrowphase: the layer matrix must allow them, bodies of
+// one owner never meet, nor do two triggers; a trigger needs something moving on one side, solid
+// pairs need a dynamic body (characters sweep for everything else themselves).
 struct PairFilter final : btOverlapFilterCallback {
+  const std::vector<BodySlot>* slots = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 

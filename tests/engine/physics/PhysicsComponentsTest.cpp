@@ -368,6 +368,37 @@ TEST_F(ComponentsTest, CharactersFollowCodeAndTheLayerSettings) {
   EXPECT_NEAR(hit.point.y, 1.5f, 0.02f);  // top of the 1 m capsule centred 1 m up
 }
 
+TEST_F(ComponentsTest, WhatMovesAColliderOwnsIt) {
+  Floor();
+  // A character carrying a gun with a collider, held in front of it.
+  GameObject* player = Object("Player", {0, 0.01f, 0});
+  auto* controller = player->AddComponent<CharacterController>();
+  controller->center = {0, 1, 0};
+  GameObject* gun = Object("Gun", {0.7f, 1.2f, 0}, &player->GetTransform());
+  gun->AddComponent<BoxCollider>()->size = {0.6f, 0.2f, 0.2f};
+  for (int i = 0; i < 50; ++i) {
+    controller->Move(Vec3(2, -1, 0) * kFrame);
+    Frames(1);
+  }
+  EXPECT_GT(player->GetTransform().GetPosition().x, 1.5f);  // never blocked by its own gun
+  EXPECT_NEAR(gun->GetTransform().GetPosition().x, player->GetTransform().GetPosition().x + 0.7f, 1e-4f);
+
+  // A rigid body's sensing trigger rides along and senses the floor, never the body itself.
+  Rigidbody* ball = Ball("Ball", {5, 3, 0});
+  GameObject* sense = Object("Sense", {5, 3, 0}, &ball->GetTransform());
+  auto* zone = sense->AddComponent<SphereCollider>();
+  zone->radius = 1.5f;
+  zone->isTrigger = true;
+  auto* ears = sense->AddComponent<Listener>();
+  Frames(100);
+  ASSERT_EQ(ears->Count("OnTriggerEnter"), 1);
+  EXPECT_EQ(ears->heard.front().other.Get()->GetGameObject().GetName(), "Floor");
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(*scene, {5, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider.Get(), zone);
+  EXPECT_NEAR(hit.point.y, 0.5f + 1.5f, 0.03f);  // it came down with the ball
+}
+
 TEST_F(ComponentsTest, BadCollidersAreReportedOnceWithTheirPath) {
   GameObject* level = Object("Level", {0, 0, 0});
   GameObject* flat = Object("Flat", {0, 0, 0}, &level->GetTransform());

@@ -40,27 +40,30 @@ TEST_F(PhysicsTest, TriggersReportWhatMovesIntoThem) {
     BodyKind kind;
     bool trigger;
     bool character;
+    std::uint64_t owner;  // the zone's and the visitor's
     bool expectEnter;
   };
   const Case cases[] = {
-      {"dynamic body", BodyKind::Dynamic, false, false, true},
-      {"kinematic body", BodyKind::Kinematic, false, false, true},
-      {"character", BodyKind::Kinematic, false, true, true},
-      {"static collider", BodyKind::Static, false, false, false},
-      {"another trigger", BodyKind::Kinematic, true, false, false},
+      {"dynamic body", BodyKind::Dynamic, false, false, 0, true},
+      {"kinematic body", BodyKind::Kinematic, false, false, 0, true},
+      {"character", BodyKind::Kinematic, false, true, 0, true},
+      {"static collider", BodyKind::Static, false, false, 0, false},
+      {"another trigger", BodyKind::Kinematic, true, false, 0, false},
+      {"a body of the zone's own owner", BodyKind::Dynamic, false, false, 9, false},
   };
   // One zone per case, far apart, all in one world.
   std::vector<BodyId> zones, visitors;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     const float x = 20.0f * static_cast<float>(i);
-    zones.push_back(Box({x, 0, 0}, {2, 2, 2}, {.trigger = true}));
+    zones.push_back(Box({x, 0, 0}, {2, 2, 2}, {.trigger = true, .owner = c.owner}));
     if (c.character) {
       CharacterDesc desc;
       desc.position = {x + 4, -1, 0};
       visitors.push_back(world.CreateCharacter(desc));
     } else {
-      visitors.push_back(Ball({x + 4, 0, 0}, 0.5f, {.kind = c.kind, .trigger = c.trigger, .useGravity = false}));
+      visitors.push_back(Ball({x + 4, 0, 0}, 0.5f,
+                              {.kind = c.kind, .trigger = c.trigger, .owner = c.owner, .useGravity = false}));
     }
     ASSERT_FALSE(visitors.back().IsNull()) << c.what;
   }
