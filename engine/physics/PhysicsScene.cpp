@@ -75,15 +75,13 @@ std::uint64_t UserData(const void* pointer) {
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-std::uint64_t OwnerKey(const GameObject& object) {
-  const ObjectId id = object.GetId();
-  return (std::uint64_t{id.index} << 32) | id.generation;
-}
+// Handle slots are unique among live objects, and a collider's owner lives as long as it does.
+std::uint32_t OwnerKey(const GameObject& object) { return object.GetId().index; }
 
 // What moves a collider owns it: the nearest character or rigid body at or above its object.
 // Bodies of one owner never meet (a character never runs into its own weapon's collider, a
 // rigid body's riding triggers never sense the body).
-std::uint64_t OwnerOf(const GameObject& object) {
+std::uint32_t OwnerOf(const GameObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
     const GameObject& above = t->GetGameObject();
     const auto* character = above.GetComponent<CharacterController>();

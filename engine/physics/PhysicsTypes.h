@@ -77,7 +77,7 @@ struct BodyDesc {
   float friction = 0.6f;
   float restitution = 0.0f;
   std::uint64_t userData = 0;                 // handed back with hits and events
-  std::uint64_t owner = 0;                    // non-zero: never meets bodies of the same owner
+  std::uint32_t owner = 0;                    // non-zero: never meets bodies of the same owner
   std::string_view name{};                      // object path, for diagnostics
 };
 
@@ -94,7 +94,7 @@ struct CharacterDesc {
   int layer = 0;
   std::uint64_t userData = 0;
   std::uint64_t shapeUserData = 0;            // its capsule's, reported with hits and events
-  std::uint64_t owner = 0;                    // bodies of the same non-zero owner never meet it
+  std::uint32_t owner = 0;                    // bodies of the same non-zero owner never meet it
   std::string_view name{};
 };
 

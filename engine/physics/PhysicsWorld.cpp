@@ -43,8 +43,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   const int roles1 = object1->getUserIndex2();
   const int either = roles0 | roles1;
   if (roles0 & roles1 & kRoleTrigger) return false;
-  const std::uint64_t owner = (*slots)[static_cast<std::size_t>(object0->getUserIndex())].owner;
-  if (owner != 0 && owner == (*slots)[static_cast<std::size_t>(object1->getUserIndex())].owner) return false;
+  const std::uint32_t owner = PhysicsWorld::Impl::OwnerOf(object0);
+  if (owner != 0 && owner == PhysicsWorld::Impl::OwnerOf(object1)) return false;
   if (either & kRoleTrigger) return (either & kRoleMoving) != 0;
   return (either & kRoleDynamic) != 0;
 }
@@ -80,7 +80,6 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Static bodies only change when code moves them, and then we update them ourselves.
   world.setForceUpdateAllAabbs(false);
-  pairFilter.slots = &slots;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), LayerMask::All().bits);
   queryObject.setCollisionShape(&querySphere);
@@ -145,6 +144,7 @@ void PhysicsWorld::Impl::AddToWorld(BodySlot& slot, std::uint32_t slotIndex) {
   btRigidBody& body = *slot.body;
   body.setUserIndex(static_cast<int>(slotIndex));
   body.setUserIndex2(RolesOf(slot));
+  body.setUserIndex3(static_cast<int>(slot.owner));
   // A body without shapes takes part in nothing but the integration.
   const bool collides = !slot.shapes.IsEmpty();
   const int group = collides ? static_cast<int>(phys::LayerBit(slot.layer)) : 0;

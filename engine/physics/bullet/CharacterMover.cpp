@@ -69,17 +69,16 @@ struct SweepHit {
 // What a character's sweeps and recovery pass over: itself, triggers, layers its own ignores
 // and bodies of its own owner (other colliders of the same object).
 struct MoverRules {
-  const PhysicsWorld::Impl& w;
   const btCollisionObject* self;
   std::uint32_t mask;
-  std::uint64_t owner;
+  std::uint32_t owner;
 
   bool Blocks(const btBroadphaseProxy* proxy) const {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object == self) return false;
     if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask) == 0) return false;
     if (object->getUserIndex2() & phys::kRoleTrigger) return false;
-    return owner == 0 || w.slots[PhysicsWorld::Impl::SlotIndexOf(object)].owner != owner;
+    return owner == 0 || PhysicsWorld::Impl::OwnerOf(object) != owner;
   }
 };
 
@@ -145,7 +144,7 @@ public:
         c_(*slot_.character),
         body_(*slot_.body),
         shape_(static_cast<const btConvexShape*>(slot_.shapes.root)),
-        rules_{w, slot_.body.get(), w.layerMatrix[slot_.layer], slot_.owner},
+        rules_{slot_.body.get(), w.layerMatrix[slot_.layer], slot_.owner},
         contacts_(contacts) {}
 
   MoveResult Run(const btVector3& delta);

@@ -45,10 +45,21 @@ btVector3 PhysicsWorld::Impl::VelocityAt(const BodySlot& slot, const btVector3& 
 
 namespace {
 
-// Adds the pair of slots `first` and `second` with the contact seen from `first`: the normal is
-// on `second`, facing `first`. Triggers go first in the event, other pairs in id order.
-void AddPair(PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second, int shapeFirst,
-             int shapeSecond, const btVector3& point, const btVector3& normalOnSecond) {
+TouchingPair& AddPair(PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second) {
+  const std::uint64_t keyFirst = phys::PackId(w.IdOf(first));
+  const std::uint64_t keySecond = phys::PackId(w.IdOf(second));
+  TouchingPair& pair = w.touchingNext.emplace_back();
+  pair.keyA = std::min(keyFirst, keySecond);
+  pair.keyB = std::max(keyFirst, keySecond);
+  pair.trigger = w.slots[first].isTrigger || w.slots[second].isTrigger;
+  return pair;
+}
+
+// The event of slots `first` and `second` touching, seen from `first`: the normal is on
+// `second`, facing `first`. Triggers go first in the event, other pairs in id order.
+PhysicsEvent MakeEvent(const PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second,
+                       int shapeFirst, int shapeSecond, const btVector3& point,
+                       const btVector3& normalOnSecond) {
   const BodySlot& slotFirst = w.slots[first];
   const BodySlot& slotSecond = w.slots[second];
   const BodyId idFirst = w.IdOf(first);
@@ -56,12 +67,7 @@ void AddPair(PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second, i
   const bool trigger = slotFirst.isTrigger || slotSecond.isTrigger;
   const bool swap = trigger ? !slotFirst.isTrigger : phys::PackId(idSecond) < phys::PackId(idFirst);
 
-  TouchingPair& pair = w.touchingNext.emplace_back();
-  pair.keyA = std::min(phys::PackId(idFirst), phys::PackId(idSecond));
-  pair.keyB = std::max(phys::PackId(idFirst), phys::PackId(idSecond));
-  pair.trigger = trigger;
-  pair.event = static_cast<std::uint32_t>(w.touchingEventsNext.size());
-  PhysicsEvent& e = w.touchingEventsNext.emplace_back();
+  PhysicsEvent e;
   e.kind = trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::ContactEnter;
   const BodySlot& a = swap ? slotSecond : slotFirst;
   const BodySlot& b = swap ? slotFirst : slotSecond;
@@ -74,13 +80,25 @@ void AddPair(PhysicsWorld::Impl& w, std::uint32_t first, std::uint32_t second, i
   e.point = ToGlm(point);
   e.normal = ToGlm(swap ? -normalOnSecond : normalOnSecond);
   e.relativeVelocity = ToGlm(w.VelocityAt(a, point) - w.VelocityAt(b, point));
+  return e;
+}
+
+PhysicsEvent MakeEvent(const PhysicsWorld::Impl& w, const TouchingPair& pair) {
+  if (pair.manifold) {
+    const btManifoldPoint& point = pair.manifold->getContactPoint(static_cast<int>(pair.source));
+    return MakeEvent(w, PhysicsWorld::Impl::SlotIndexOf(pair.manifold->getBody0()),
+                     PhysicsWorld::Impl::SlotIndexOf(pair.manifold->getBody1()), point.m_index0, point.m_index1,
+                     (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5),
+                     point.m_normalWorldOnB);
+  }
+  const phys::CharacterTouch& touch = w.slots[pair.source].character->lastTouches[pair.touch];
+  return MakeEvent(w, pair.source, touch.other.index, -1, touch.otherShape, touch.point, touch.normal);
 }
 
 }  // namespace
 
 void PhysicsWorld::Impl::CollectTouchingPairs() {
   touchingNext.clear();
-  touchingEventsNext.clear();
   const int manifoldCount = dispatcher.getNumManifolds();
   for (int i = 0; i < manifoldCount; ++i) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -96,9 +114,9 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
     const btManifoldPoint& point = manifold->getContactPoint(deepest);
     // A trigger needs a real overlap; solid bodies resting on each other hover around zero.
     if (point.getDistance() > (trigger ? btScalar(0) : phys::kTouchDistance)) continue;
-    AddPair(*this, SlotIndexOf(object0), SlotIndexOf(object1), point.m_index0, point.m_index1,
-            (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5),
-            point.m_normalWorldOnB);
+    TouchingPair& pair = AddPair(*this, SlotIndexOf(object0), SlotIndexOf(object1));
+    pair.manifold = manifold;
+    pair.source = static_cast<std::uint32_t>(deepest);
   }
 
   for (const std::uint32_t index : characterSlots) {
@@ -109,9 +127,11 @@ void PhysicsWorld::Impl::CollectTouchingPairs() {
       character.touches.clear();
       character.movedSinceStep = false;
     }
-    for (const phys::CharacterTouch& touch : character.lastTouches) {
-      if (!Find(touch.other)) continue;
-      AddPair(*this, index, touch.other.index, -1, touch.otherShape, touch.point, touch.normal);
+    for (std::size_t t = 0; t < character.lastTouches.size(); ++t) {
+      if (!Find(character.lastTouches[t].other)) continue;
+      TouchingPair& pair = AddPair(*this, index, character.lastTouches[t].other.index);
+      pair.source = index;
+      pair.touch = static_cast<std::uint32_t>(t);
     }
   }
 
@@ -132,14 +152,16 @@ void PhysicsWorld::Impl::BuildEvents() {
     exit.kind = PhysicsEventKind::TriggerExit;
     exit.relativeVelocity = glm::vec3(0.0f);
   }
-  for (const TouchingPair& now : touchingNext) {
+  touchingEventsNext.clear();
+  for (TouchingPair& now : touchingNext) {
     const bool wasTouching = std::binary_search(touching.begin(), touching.end(), now);
-    const PhysicsEvent& event = touchingEventsNext[now.event];
     if (now.trigger) {
-      PhysicsEvent& e = events.emplace_back(event);
+      now.event = static_cast<std::uint32_t>(touchingEventsNext.size());
+      touchingEventsNext.push_back(MakeEvent(*this, now));
+      PhysicsEvent& e = events.emplace_back(touchingEventsNext.back());
       e.kind = wasTouching ? PhysicsEventKind::TriggerStay : PhysicsEventKind::TriggerEnter;
     } else if (!wasTouching) {
-      events.push_back(event);
+      events.push_back(MakeEvent(*this, now));
     }
   }
   touching.swap(touchingNext);

@@ -15,7 +15,8 @@
 
 namespace hr::phys {
 
-// [SECTION] Roles, kept in each Bullet object's user index 2 so filters need no lookup.
+// [SECTION] Roles, kept in each Bullet object's user index 2, and its owner in user index 3, so
+// filters need no lookup.
 enum Role : int {
   kRoleStatic = 1 << 0,
   kRoleKinematic = 1 << 1,
@@ -64,7 +65,7 @@ struct BodySlot {
   bool isTrigger = false;
   int layer = 0;
   std::uint64_t userData = 0;
-  std::uint64_t owner = 0;
+  std::uint32_t owner = 0;
   std::string name;
   float massKg = 0;
   bool useGravity = true;
@@ -85,11 +86,17 @@ struct BodySlot {
 };
 
 // A pair that touched at the end of a step, keyed by the two bodies' ids in a fixed order. Kept
-// small because every step sorts them; the event the pair would raise lives beside it.
+// small because every step sorts them; its event is made only when one is raised (and kept for
+// triggers, whose exit repeats it).
 struct TouchingPair {
+  static constexpr std::uint32_t kNoEvent = ~std::uint32_t{0};
+
   std::uint64_t keyA = 0;  // packed id of the smaller body
   std::uint64_t keyB = 0;
-  std::uint32_t event = 0;  // index of its event in the matching event list
+  const btPersistentManifold* manifold = nullptr;  // where it was seen, or null: a character's
+  std::uint32_t source = 0;                        // the manifold's point, or the character's slot
+  std::uint32_t touch = 0;                         // in the character's last touches
+  std::uint32_t event = kNoEvent;                  // in the matching event list
   bool trigger = false;
 
   friend bool operator<(const TouchingPair& l, const TouchingPair& r) {
@@ -106,7 +113,6 @@ inline std::uint64_t PackId(BodyId id) {
 // one owner never meet, nor do two triggers; a trigger needs something moving on one side, solid
 // pairs need a dynamic body (characters sweep for everything else themselves).
 struct PairFilter final : btOverlapFilterCallback {
-  const std::vector<BodySlot>* slots = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
@@ -157,6 +163,9 @@ struct PhysicsWorld::Impl {
     return static_cast<std::uint32_t>(object->getUserIndex());
   }
   static int RolesOf(const btCollisionObject* object) { return object->getUserIndex2(); }
+  static std::uint32_t OwnerOf(const btCollisionObject* object) {
+    return static_cast<std::uint32_t>(object->getUserIndex3());
+  }
   int RolesOf(const phys::BodySlot& slot) const;
   phys::MeshSlot* FindMesh(MeshId id);
 

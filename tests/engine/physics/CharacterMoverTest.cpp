@@ -18,7 +18,7 @@ protected:
     ground_ = Ground(0.0f, {.user = 100, .name = "Ground"});
   }
 
-  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint64_t owner = 0) {
+  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint32_t owner = 0) {
     CharacterDesc desc;
     desc.position = position;
     desc.radius = kRadius;

@@ -40,7 +40,7 @@ TEST_F(PhysicsTest, TriggersReportWhatMovesIntoThem) {
     BodyKind kind;
     bool trigger;
     bool character;
-    std::uint64_t owner;  // the zone's and the visitor's
+    std::uint32_t owner;  // the zone's and the visitor's
     bool expectEnter;
   };
   const Case cases[] = {

@@ -18,7 +18,7 @@ struct Spec {
   bool trigger = false;
   int layer = 0;
   std::uint64_t user = 0;
-  std::uint64_t owner = 0;
+  std::uint32_t owner = 0;
   float massKg = 1.0f;
   bool useGravity = true;
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
