@@ -10,8 +10,16 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registration.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -24,27 +32,33 @@ void* Allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
-void* BulletAllocate(std::size_t size) {
+// Counts without throwing: Bullet's allocator and nothrow new.
+void* CountedAllocate(std::size_t size) {
   if (gCounting) ++gAllocations;
   return std::malloc(size);
 }
 
-void BulletFree(void* p) { std::free(p); }
+void CountedFree(void* p) { std::free(p); }
 
 }  // namespace
 
+// Every form, so that nothing allocated by one allocator is freed by another.
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size == 0 ? 1 : size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size == 0 ? 1 : size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace hr {
 namespace {
 
 TEST(PhysicsAllocation, SteadyStateAllocatesNothing) {
-  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+  btAlignedAllocSetCustom(CountedAllocate, CountedFree);
   Log::SetEcho(false);
   {
     PhysicsWorld world;
@@ -129,6 +143,79 @@ TEST(PhysicsAllocation, SteadyStateAllocatesNothing) {
     gCounting = false;
     EXPECT_EQ(gAllocations, 0);
   }
+}
+
+// Counts what it hears, nothing more.
+class Counter : public Component {
+public:
+  int triggers = 0, collisions = 0, hits = 0;
+  void OnTriggerEnter(const Collider&) { ++triggers; }
+  void OnTriggerExit(const Collider&) { ++triggers; }
+  void OnCollisionEnter(const Collision&) { ++collisions; }
+  void OnControllerColliderHit(const ControllerColliderHit&) { ++hits; }
+};
+const auto kCounter = Registration<Counter>("TestAllocationCounter")
+                          .Message<Collider>("OnTriggerEnter", &Counter::OnTriggerEnter)
+                          .Message<Collider>("OnTriggerExit", &Counter::OnTriggerExit)
+                          .Message<Collision>("OnCollisionEnter", &Counter::OnCollisionEnter)
+                          .Message<ControllerColliderHit>("OnControllerColliderHit",
+                                                          &Counter::OnControllerColliderHit);
+
+TEST(PhysicsAllocation, ComponentsInTheSteadyStateAllocateNothing) {
+  btAlignedAllocSetCustom(CountedAllocate, CountedFree);
+  Log::SetEcho(false);
+  Runtime runtime;
+  Scene& scene = runtime.CreateActiveScene("allocation");
+  GameObject* floor = scene.CreateObject("Floor");
+  floor->GetTransform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->size = {60, 1, 60};
+  floor->AddComponent<Counter>();
+  for (int i = 0; i < 4; ++i) {
+    GameObject* zone = scene.CreateObject("Zone");
+    const float angle = static_cast<float>(i) * 1.5708f;
+    zone->GetTransform().SetPosition({std::cos(angle) * 6, 1, std::sin(angle) * 6});
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->size = {3, 2, 3};
+    box->isTrigger = true;
+    zone->AddComponent<Counter>();
+  }
+  for (int i = 0; i < 10; ++i) {
+    GameObject* crate = scene.CreateObject("Crate");
+    crate->GetTransform().SetPosition({static_cast<float>(i % 5) - 2.0f, 1.0f + static_cast<float>(i / 5), 0.0f});
+    crate->AddComponent<BoxCollider>()->size = glm::vec3(0.5f);
+    crate->AddComponent<Rigidbody>();
+  }
+  std::vector<CharacterController*> walkers;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* walker = scene.CreateObject("Walker");
+    const float angle = static_cast<float>(i) * 1.5708f;
+    walker->GetTransform().SetPosition({std::cos(angle) * 6, 0.01f, std::sin(angle) * 6});
+    auto* controller = walker->AddComponent<CharacterController>();
+    controller->center = {0, 1, 0};
+    walker->AddComponent<Counter>();
+    walkers.push_back(controller);
+  }
+  std::array<RaycastHit, 64> hits;
+  auto frame = [&](int index) {
+    const float t = static_cast<float>(index) * 0.02f;
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      const float angle = static_cast<float>(i) * 1.5708f + t * 0.5f;
+      walkers[i]->Move(glm::vec3(-std::sin(angle) * 3.0f, -1.0f, std::cos(angle) * 3.0f) * 0.02f);
+    }
+    RaycastHit hit;
+    Physics::Raycast(scene, {0, 1, 0}, {std::cos(t), 0, std::sin(t)}, hit, 40.0f);
+    Physics::RaycastAll(scene, {0, 1, 0}, {std::sin(t), 0, std::cos(t)}, hits);
+    runtime.Tick(0.02f);
+  };
+  const int period = 629;  // frames per lap of the walkers
+  for (int i = 0; i < 2 * period; ++i) frame(i);
+  gAllocations = 0;
+  gCounting = true;
+  for (int i = 2 * period; i < 3 * period; ++i) frame(i);
+  gCounting = false;
+  EXPECT_EQ(gAllocations, 0);
+  EXPECT_GT(floor->GetComponent<Counter>()->collisions, 0);
+  EXPECT_GT(walkers[0]->GetGameObject().GetComponent<Counter>()->triggers, 0);
 }
 
 }  // namespace
