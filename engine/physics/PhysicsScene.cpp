@@ -55,6 +55,7 @@ struct PhysicsScene::Body {
   ShapeDesc shape;
   bool trigger = false;
   bool follower = false;              // a trigger riding a rigid body: kinematic
+  Rigidbody* ridesWith = nullptr;     // that rigid body
   // Made since the last fixed step: code that has just added a component sets its fields next,
   // so queries look at the fields of fresh records too.
   bool fresh = true;
@@ -188,7 +189,8 @@ bool PhysicsScene::Owns(const Rigidbody& rigidbody) const { return RecordOf(rigi
 
 Rigidbody* PhysicsScene::RigidbodyOf(const Collider& collider) const {
   const Body* record = RecordOf(collider.body_);
-  return record && record->kind == Body::Kind::Rigidbody ? record->rigidbody : nullptr;
+  if (!record) return nullptr;
+  return record->kind == Body::Kind::Rigidbody ? record->rigidbody : record->ridesWith;
 }
 
 // [SECTION] Colliders and characters
@@ -216,6 +218,7 @@ void PhysicsScene::Enable(Collider& collider) {
     return;
   }
   record.follower = rigidbody != nullptr;
+  record.ridesWith = rigidbody ? rigidbody->rigidbody : nullptr;
   CreateColliderBody(record);
 }
 
@@ -299,6 +302,14 @@ void PhysicsScene::Disable(Rigidbody& rigidbody, bool rehome) {
   std::vector<Collider*> parts;
   for (const Body::Part& part : record->parts) parts.push_back(part.collider);
   DeleteRecord(*record);
+  // Triggers that rode along stay where they are, as static ones.
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    Body& rider = *records_[i];
+    if (rider.ridesWith != &rigidbody) continue;
+    rider.ridesWith = nullptr;
+    rider.follower = false;
+    CreateColliderBody(rider);
+  }
   // Its colliders become static, unless they are going away with it.
   const GameObject& object = rigidbody.GetGameObject();
   const bool objectStays = object.IsActiveInHierarchy() && !object.IsBeingDestroyed();

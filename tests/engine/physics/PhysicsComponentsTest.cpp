@@ -393,6 +393,7 @@ TEST_F(ComponentsTest, WhatMovesAColliderOwnsIt) {
   Frames(100);
   ASSERT_EQ(ears->Count("OnTriggerEnter"), 1);
   EXPECT_EQ(ears->heard.front().other.Get()->GetGameObject().GetName(), "Floor");
+  EXPECT_EQ(zone->GetAttachedRigidbody(), ball);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(*scene, {5, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider.Get(), zone);
