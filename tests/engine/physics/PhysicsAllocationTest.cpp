@@ -1,15 +1,15 @@
 // The steady state allocates nothing: steps, events, moves and queries of a busy scene reuse
-// their buffers once they reached their high-water marks. Counts every operator new and every
+// their buffers once they reached their high-water marks. Counts every operator new, and every
 // allocation Bullet makes through its own allocator.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include "tests/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -23,42 +23,18 @@
 
 namespace {
 
-bool gCounting = false;
-long gAllocations = 0;
-
-void* Allocate(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-// Counts without throwing: Bullet's allocator and nothrow new.
-void* CountedAllocate(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  return std::malloc(size);
-}
-
-void CountedFree(void* p) { std::free(p); }
+// Bullet allocates through its own hook; route it through operator new, which the allocation
+// counter sees.
+void* BulletAllocate(std::size_t size) { return ::operator new(size, std::nothrow); }
+void BulletFree(void* p) { ::operator delete(p, std::nothrow); }
 
 }  // namespace
-
-// Every form, so that nothing allocated by one allocator is freed by another.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size == 0 ? 1 : size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocate(size == 0 ? 1 : size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace hr {
 namespace {
 
 TEST(PhysicsAllocation, SteadyStateAllocatesNothing) {
-  btAlignedAllocSetCustom(CountedAllocate, CountedFree);
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
   Log::SetEcho(false);
   {
     PhysicsWorld world;
@@ -127,21 +103,19 @@ TEST(PhysicsAllocation, SteadyStateAllocatesNothing) {
     const int period = 629;  // steps per lap
     for (int i = 0; i < 2 * period; ++i) frame(i);
 
-    // The counter sees both allocators: a new body costs Bullet memory and ours.
-    gCounting = true;
-    const ShapeDesc probe = ShapeDesc::Sphere(0.1f);
-    BodyDesc probeDesc;
-    probeDesc.shapes = {&probe, 1};
-    probeDesc.position = {50, 50, 50};
-    world.DestroyBody(world.CreateBody(probeDesc));
-    gCounting = false;
-    EXPECT_GT(gAllocations, 1);
-    gAllocations = 0;
-
-    gCounting = true;
+    {
+      // The counter sees both allocators: a new body costs Bullet memory and ours.
+      test::AllocationCount count;
+      const ShapeDesc probe = ShapeDesc::Sphere(0.1f);
+      BodyDesc probeDesc;
+      probeDesc.shapes = {&probe, 1};
+      probeDesc.position = {50, 50, 50};
+      world.DestroyBody(world.CreateBody(probeDesc));
+      EXPECT_GT(count.Get(), 1);
+    }
+    test::AllocationCount count;
     for (int i = 2 * period; i < 3 * period; ++i) frame(i);
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(count.Get(), 0);
   }
 }
 
@@ -162,7 +136,7 @@ const auto kCounter = Registration<Counter>("TestAllocationCounter")
                                                           &Counter::OnControllerColliderHit);
 
 TEST(PhysicsAllocation, ComponentsInTheSteadyStateAllocateNothing) {
-  btAlignedAllocSetCustom(CountedAllocate, CountedFree);
+  btAlignedAllocSetCustom(BulletAllocate, BulletFree);
   Log::SetEcho(false);
   Runtime runtime;
   Scene& scene = runtime.CreateActiveScene("allocation");
@@ -209,11 +183,13 @@ TEST(PhysicsAllocation, ComponentsInTheSteadyStateAllocateNothing) {
   };
   const int period = 629;  // frames per lap of the walkers
   for (int i = 0; i < 2 * period; ++i) frame(i);
-  gAllocations = 0;
-  gCounting = true;
-  for (int i = 2 * period; i < 3 * period; ++i) frame(i);
-  gCounting = false;
-  EXPECT_EQ(gAllocations, 0);
+  long allocations = 0;
+  {
+    test::AllocationCount count;
+    for (int i = 2 * period; i < 3 * period; ++i) frame(i);
+    allocations = count.Get();
+  }
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(floor->GetComponent<Counter>()->collisions, 0);
   EXPECT_GT(walkers[0]->GetGameObject().GetComponent<Counter>()->triggers, 0);
 }
