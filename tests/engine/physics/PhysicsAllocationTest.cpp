@@ -9,7 +9,6 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -20,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
