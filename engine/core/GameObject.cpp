@@ -93,6 +93,7 @@ bool GameObject::SendMessage(std::string_view message) {
 
 bool GameObject::SendMessageErased(std::string_view message, const std::type_info& payloadType,
                                    const void* payload) {
+  if (destroying_) return false;  // destroyed this frame: it hears nothing more
   bool handled = false;
   // By index and by handle: a handler may add or destroy components of this object.
   const std::size_t count = components_.size();

@@ -497,6 +497,14 @@ void Runtime::Destroy(GameObject& object, float delaySeconds) {
                             {}, Value()});
     return;
   }
+  // From now on the object and its subtree hear no more messages; they go at the end of the
+  // frame.
+  std::vector<GameObject*> subtree{&object};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->destroying_ = true;
+    for (Transform* child : subtree[i]->GetTransform().GetChildren())
+      subtree.push_back(&child->GetGameObject());
+  }
   destroyQueue_.emplace_back(&object);
 }
 

@@ -131,6 +131,11 @@ TEST_F(RegistryTest, MessagesReachHandlersAndCarryTheirPayload) {
   EXPECT_FALSE(object.SendMessage("OnHit", 5));   // wrong payload: skipped with one line
   EXPECT_TRUE(object.SendMessage("OnDead"));
   EXPECT_EQ(guard->last, "dead");
+
+  runtime.Destroy(object);  // it goes at the end of the frame, and hears nothing until then
+  EXPECT_TRUE(object.IsBeingDestroyed());
+  EXPECT_FALSE(object.SendMessage("OnHit", Hit{30}));
+  EXPECT_FLOAT_EQ(guard->health, 70);
 }
 
 }  // namespace
