@@ -90,6 +90,7 @@ public:
   const Vec3& GetLookTarget() const { return lookTarget_; }
   bool HasLookTarget() const { return hasLookTarget_; }
   const Vec3& GetFireTarget() const { return fireTarget_; }
+  bool HasFireTarget() const { return hasFireTarget_; }
   // Degrees about the vertical axis: the heading of the look target from the character (its
   // body's heading without one). The player's controls move relative to it.
   float GetHorizontalLookAngle() const;

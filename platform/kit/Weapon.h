@@ -39,12 +39,16 @@ public:
   virtual void StopFiringFromCustom() = 0;
 
   // [SECTION] Recoil, read by the pose
-  // Offset of the weapon from where it is held, metres in the weapon's parent space.
+  // How far the kick has pushed the weapon from where it is held: a world offset, metres.
   virtual Vec3 GetRecoilOffset() const = 0;
   // 0 to 1: how strongly the weapon is kicking (drives the arms' and the crosshair's kick).
   virtual float GetRecoilIntensity() const = 0;
 
+  // [SECTION] Hands, read by the pose. A weapon's model has its grip at its origin and its
+  // barrel along +Z; the pose puts the right hand on the grip.
   virtual WeaponHold GetHold() const { return WeaponHold::TwoHanded; }
+  // Where the left hand holds it, in the weapon's own space (the fore-end of a rifle).
+  virtual Vec3 GetSupportGrip() const { return {0.0f, -0.02f, 0.2f}; }
 };
 
 }  // namespace hr
