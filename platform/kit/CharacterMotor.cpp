@@ -1,6 +1,7 @@
 #include "platform/kit/CharacterMotor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/animation/Animator.h"
@@ -8,6 +9,9 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/PlayerCharacter.h"
 #include "platform/kit/Weapon.h"
@@ -21,6 +25,12 @@ constexpr float kMinPlanarLength = 1e-4f;
 Vec3 Planar(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 float YawOf(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
+
+// Visits an object and everything under it.
+template <class Fn> void ForSubtree(Transform& transform, Fn&& fn) {
+  fn(transform.GetGameObject());
+  for (Transform* child : transform.GetChildren()) ForSubtree(*child, fn);
+}
 
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxStep) {
   const Vec3 offset = target - current;
@@ -124,7 +134,7 @@ void CharacterMotor::OnDead() {
   if (!alive_) return;
   alive_ = false;
   deadSeconds_ = 0.0f;
-  crouching_ = false;
+  crouching_ = false;  // the body keeps its capsule as it was; Respawn stands it up
   zooming_ = false;
   reloadLeft_ = 0.0f;
   changeLeft_ = 0.0f;
@@ -148,6 +158,7 @@ void CharacterMotor::Respawn() {
   alive_ = true;
   deadSeconds_ = 0.0f;
   flinchLeft_ = 0.0f;
+  FitCapsule(false, true);
   crouching_ = false;
   zooming_ = false;
   velocity_ = planarVelocity_ = Vec3(0.0f);
@@ -156,8 +167,11 @@ void CharacterMotor::Respawn() {
 }
 
 void CharacterMotor::OnHit(const Hit& hit) {
-  if (!alive_) return;
-  flinchLeft_ = std::max(FlinchSeconds, 0.0f);
+  // The shot that kills may reach the motor just after the death it caused: it still says
+  // which way the body falls.
+  if (!alive_ && deadSeconds_ > 0.0f) return;
+  if (alive_) flinchLeft_ = std::max(FlinchSeconds, 0.0f);
+  sinceHit_ = 0.0f;
   // The record's normal points back at the shooter; the body gives way along the shot.
   Vec3 push = Planar(-hit.Normal);
   if (!IsFinite(push) || glm::length(push) < kMinPlanarLength) push = -Planar(GetTransform().Forward());
@@ -167,24 +181,15 @@ void CharacterMotor::OnHit(const Hit& hit) {
 
 void CharacterMotor::MoveToDeadBodyLayer() {
   // The whole body: colliders and drawn parts sit on child objects.
-  std::vector<Transform*> pending{&GetTransform()};
-  while (!pending.empty()) {
-    Transform* transform = pending.back();
-    pending.pop_back();
-    transform->GetGameObject().SetLayer(DeadBodyLayer);
-    for (Transform* child : transform->GetChildren()) pending.push_back(child);
-  }
+  ForSubtree(GetTransform(), [this](GameObject& object) { object.SetLayer(DeadBodyLayer); });
 }
 
 void CharacterMotor::HideMinimapMarker() {
-  GameObject& self = GetGameObject();
-  GameObject* marker = MinimapMarker.Get();
-  if (!marker) {
-    if (Transform* child = GetTransform().Find("MinimapMarker")) marker = &child->GetGameObject();
-  }
-  if (marker) marker->SetActive(false);
-  // A marker kept as a component of the body itself hides on this message.
-  self.SendMessage("HideMinimapMarker");
+  ForSubtree(GetTransform(), [](GameObject& object) {
+    for (const auto& component : object.GetComponents()) {
+      if (auto* marker = dynamic_cast<MinimapMarker*>(component.get())) marker->Hide();
+    }
+  });
 }
 
 // [SECTION] The frame
@@ -194,7 +199,23 @@ bool CharacterMotor::IsPaused() const {
   return isPaused && isPaused();
 }
 
+void CharacterMotor::OnCreate() { FindController(); }
+
+void CharacterMotor::FindController() {
+  if (controller_) return;
+  controller_ = GetGameObject().GetComponent<CharacterController>();
+  if (CharacterController* controller = controller_.Get()) {
+    standingHeight_ = controller->height;
+    standingCenter_ = controller->center;
+    // Whether it stands on something from the first frame on: controllers ask for their first
+    // weapon when they start.
+    controller->Move(Vec3(0.0f, -0.02f, 0.0f));
+    grounded_ = controller->IsGrounded();
+  }
+}
+
 void CharacterMotor::OnStart() {
+  FindController();
   if (!animator_) animator_ = GetGameObject().GetComponentInChildren<Animator>(true);
   if (shownWeapon_ < 0) ShowWeapon(IsChangingWeapon() ? previousWeapon_ : currentWeapon_);
 }
@@ -228,6 +249,7 @@ void CharacterMotor::UpdateTimers(float dt) {
   changeLeft_ = std::max(changeLeft_ - dt, 0.0f);
   aimHoldLeft_ = std::max(aimHoldLeft_ - dt, 0.0f);
   flinchLeft_ = std::max(flinchLeft_ - dt, 0.0f);
+  sinceHit_ += dt;
   if (!alive_) deadSeconds_ += dt;
   if (reloadLeft_ > 0.0f) {
     reloadLeft_ -= dt;
@@ -239,8 +261,41 @@ void CharacterMotor::UpdateTimers(float dt) {
 }
 
 void CharacterMotor::UpdateStance() {
-  crouching_ = alive_ && crouchRequested_ && grounded_;
+  const bool wanted = alive_ && crouchRequested_ && grounded_;
+  // Under a low ceiling it stays down until there is room.
+  if (wanted != crouching_ && FitCapsule(wanted, false)) crouching_ = wanted;
   zooming_ = alive_ && zoomRequested_;
+}
+
+bool CharacterMotor::FitCapsule(bool crouch, bool force) {
+  CharacterController* controller = controller_.Get();
+  if (!controller || !(standingHeight_ > 0.0f)) return true;
+  const float bottom = standingCenter_.y - standingHeight_ * 0.5f;
+  const float height = crouch ? std::max(standingHeight_ * CrouchHeightScale, controller->radius * 2.0f)
+                              : standingHeight_;
+  if (!crouch && !force) {
+    const Transform& transform = GetTransform();
+    const float scale = transform.GetLossyScale().y;
+    const Vec3 top = transform.GetPosition() +
+                     Vec3(0.0f, (bottom + standingHeight_ - controller->radius) * scale, 0.0f);
+    LayerMask solid = LayerMask::None();
+    const int layer = GetGameObject().GetLayer();
+    for (int other = 0; other < 32; ++other) {
+      if (!Physics::GetIgnoreLayerCollision(GetRuntime(), layer, other)) solid.bits |= LayerMask::Of(other).bits;
+    }
+    std::array<Ref<Collider>, 8> found;
+    const std::size_t count = Physics::OverlapSphere(GetScene(), top, controller->radius * 0.95f * scale,
+                                                     found, solid, QueryTriggerInteraction::Ignore);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Collider* other = found[i].Get();
+      if (other && !other->GetTransform().IsChildOf(transform) && &other->GetTransform() != &transform) {
+        return false;
+      }
+    }
+  }
+  controller->height = height;
+  controller->center = Vec3(standingCenter_.x, bottom + height * 0.5f, standingCenter_.z);
+  return true;
 }
 
 void CharacterMotor::UpdateHeading(float dt) {
@@ -295,6 +350,12 @@ void CharacterMotor::UpdateMovement(float dt) {
 }
 
 Vec3 CharacterMotor::MoveBody(const Vec3& delta) {
+  if (CharacterController* controller = controller_.Get(); controller && controller->IsActiveAndEnabled()) {
+    const Vec3 before = GetTransform().GetPosition();
+    controller->Move(delta);
+    grounded_ = controller->IsGrounded();
+    return GetTransform().GetPosition() - before;
+  }
   if (glm::length(delta) < 1e-7f) return Vec3(0.0f);
   Log::WarnOnce(Str("motor-body-", GetGameObject().GetId().index),
                 Str("CharacterMotor on ", GetGameObject().GetPath(),
@@ -393,7 +454,6 @@ const auto kRegistration =
         .Field("FireConeDegrees", &CharacterMotor::FireConeDegrees)
         .Field("DeadBodyLayer", &CharacterMotor::DeadBodyLayer)
         .Field("AlwaysFaceLookTarget", &CharacterMotor::AlwaysFaceLookTarget)
-        .Field("MinimapMarker", &CharacterMotor::MinimapMarker)
         .Operation("RequestWeapon", &CharacterMotor::RequestWeapon)
         .Operation("RequestFire", &CharacterMotor::RequestFire)
         .Operation("InputJump", &CharacterMotor::InputJump)

@@ -18,6 +18,7 @@
 namespace hr {
 
 class Animator;
+class CharacterController;
 class GameObject;
 class Weapon;
 
@@ -44,10 +45,10 @@ public:
   float FlinchSeconds = 0.3f;            // how long a hit shakes the body
   float AimHoldSeconds = 1.0f;           // keeps facing the fire target this long after a shot
   float FireConeDegrees = 60.0f;         // shots leave only with the body turned this close
+  float CrouchHeightScale = 0.65f;       // the capsule's height while crouching, of standing
   int DeadBodyLayer = 10;                // where a dead enemy's body goes after 3 s
   bool AlwaysFaceLookTarget = false;     // enemies watch what they look at; the player faces
                                          // where it runs unless it aims or fires
-  Ref<GameObject> MinimapMarker;         // hidden when an enemy dies; else a child "MinimapMarker"
 
   // [SECTION] Intents, for this frame (see the frame contract)
   // Movement along a world direction (its vertical part is ignored); magnitude 0.5 walks, 1 runs.
@@ -102,6 +103,8 @@ public:
   // 0 to 1 through a hit flinch, and where the hit pushed (world, horizontal).
   float GetFlinch() const { return FlinchSeconds > 0.0f ? flinchLeft_ / FlinchSeconds : 0.0f; }
   const Vec3& GetFlinchDirection() const { return flinchDirection_; }
+  // Seconds since the last hit (very large before the first).
+  float GetSecondsSinceHit() const { return sinceHit_; }
   // Seconds since death (0 while alive).
   float GetDeadSeconds() const { return deadSeconds_; }
 
@@ -115,16 +118,21 @@ public:
   // Run 3 s after an enemy's death: the body and its parts move to DeadBodyLayer.
   void MoveToDeadBodyLayer();
 
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
   void OnLateUpdate() override;
 
 private:
   bool IsPaused() const;
+  void FindController();
   Weapon* WeaponInSlot(int index) const;
   void ShowWeapon(int index);
   void UpdateTimers(float dt);
   void UpdateStance();
+  // Fits the character controller's capsule to standing or crouching; false when there is no
+  // room to stand up (unless `force`).
+  bool FitCapsule(bool crouch, bool force);
   float WishedSpeed() const;
   void UpdateMovement(float dt);
   // Moves the object by `delta` metres; sets grounded_. Returns the distance really moved.
@@ -148,12 +156,16 @@ private:
   float reloadLeft_ = 0.0f;
   float aimHoldLeft_ = 0.0f;
   float flinchLeft_ = 0.0f;
+  float sinceHit_ = 1e9f;
   float deadSeconds_ = 0.0f;
   Vec3 flinchDirection_{0.0f};
   Vec3 velocity_{0.0f};           // measured: what the body really did
   Vec3 planarVelocity_{0.0f};     // wished horizontal velocity, eased towards the input
   float verticalSpeed_ = 0.0f;
   Ref<Animator> animator_;
+  Ref<CharacterController> controller_;
+  float standingHeight_ = 0.0f;    // the controller's capsule as authored
+  Vec3 standingCenter_{0.0f};
 
   // [SECTION] Intents
   Vec3 moveDirection_{0.0f};

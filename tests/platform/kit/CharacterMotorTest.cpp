@@ -4,9 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/KitHooks.h"
 #include "platform/kit/PlayerCharacter.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "tests/platform/kit/FakeWeapon.h"
 
 namespace hr {
@@ -134,7 +137,7 @@ TEST_F(CharacterMotorTest, AnEnemyIsCountedHiddenFromTheMapLaidDownAndRemoved) {
   int kills = 0;
   KitHooks::Get().isEnemy = [&](const GameObject& object) { return &object == body; };
   KitHooks::Get().enemyKilled = [&](GameObject&) { ++kills; };
-  GameObject* marker = runtime.GetActiveScene()->CreateObject("MinimapMarker", &body->GetTransform());
+  MinimapMarker* marker = body->AddComponent<MinimapMarker>();
   motor->DeadBodyLayer = 12;
   const Ref<GameObject> alive = body;
   const Ref<GameObject> part = &weapons[1]->GetGameObject();
@@ -143,7 +146,7 @@ TEST_F(CharacterMotorTest, AnEnemyIsCountedHiddenFromTheMapLaidDownAndRemoved) {
   body->SendMessage("OnDead");
   body->SendMessage("OnDead");
   EXPECT_EQ(kills, 1);
-  EXPECT_FALSE(marker->IsActiveSelf());
+  EXPECT_FALSE(marker->Visible);
   Run(2.9f);
   EXPECT_EQ(body->GetLayer(), 0);
   Run(0.2f);
@@ -196,6 +199,97 @@ TEST_F(CharacterMotorTest, MovementRunsAtTheMagnitudesPaceAndTurnsTheBody) {
     EXPECT_LT(body->GetTransform().GetPosition().z, -c.speed * 0.8f) << c.magnitude;
     EXPECT_NEAR(std::abs(motor->GetBodyYaw()), 180.0f, 0.5f) << "faces where it runs";
   }
+}
+
+// [SECTION] On a floor, through the physics character controller
+
+class GroundedMotorTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    scene = &runtime.CreateActiveScene("t");
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    runtime.BeginBatch();
+    body = scene->CreateObject("Soldier");
+    body->GetTransform().SetPosition({0, 0.01f, 0});
+    controller = body->AddComponent<CharacterController>();
+    controller->radius = 0.35f;
+    controller->height = 1.8f;
+    controller->center = {0, 0.9f, 0};
+    motor = body->AddComponent<CharacterMotor>();
+    GameObject* gun = scene->CreateObject("Rifle", &body->GetTransform());
+    gun->AddComponent<FakeWeapon>();
+    motor->Weapons = {Ref<GameObject>(), gun};
+    runtime.EndBatch();
+  }
+  void TearDown() override { KitHooks::Get() = KitHooks{}; }
+
+  GameObject* Box(const char* name, const Vec3& position, const Vec3& size) {
+    GameObject* box = scene->CreateObject(name);
+    box->GetTransform().SetPosition(position);
+    box->AddComponent<BoxCollider>()->size = size;
+    return box;
+  }
+  template <class Fn> void Run(float seconds, Fn&& intents) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {
+      intents();
+      runtime.Tick(kFrame);
+    }
+  }
+  void Run(float seconds) {
+    Run(seconds, [] {});
+  }
+
+  Runtime runtime;
+  Scene* scene = nullptr;
+  GameObject* body = nullptr;
+  CharacterController* controller = nullptr;
+  CharacterMotor* motor = nullptr;
+};
+
+TEST_F(GroundedMotorTest, AWeaponChangeWaitsForTheGround) {
+  EXPECT_TRUE(motor->IsGrounded()) << "standing from the first frame";
+  Run(0.1f);
+  motor->InputJump();
+  Run(0.1f);
+  ASSERT_FALSE(motor->IsGrounded());
+  EXPECT_GT(body->GetTransform().GetPosition().y, 0.2f);
+  motor->RequestWeapon(1);
+  EXPECT_EQ(motor->GetCurrentWeapon(), 0) << "refused in the air";
+
+  Run(1.0f);
+  EXPECT_TRUE(motor->IsGrounded());
+  EXPECT_NEAR(body->GetTransform().GetPosition().y, 0.0f, 0.03f) << "landed on the floor";
+  motor->RequestWeapon(1);
+  EXPECT_EQ(motor->GetCurrentWeapon(), 1);
+}
+
+TEST_F(GroundedMotorTest, WallsStopTheBodyAndGravityBringsItDown) {
+  Box("Wall", {0, 1, 2}, {4, 2, 0.2f});
+  Run(2.0f, [&] { motor->SetMovement({0, 0, 1}, 1.0f); });
+  EXPECT_LT(body->GetTransform().GetPosition().z, 2.0f - 0.1f - 0.34f);
+  EXPECT_LT(motor->GetPlanarSpeed(), 0.5f) << "the pose sees it stand at the wall";
+
+  body->GetTransform().SetPosition({0, 3, -10});  // dropped from 3 m
+  Run(1.5f);
+  EXPECT_TRUE(motor->IsGrounded());
+  EXPECT_NEAR(body->GetTransform().GetPosition().y, 0.0f, 0.03f);
+}
+
+TEST_F(GroundedMotorTest, CrouchingShrinksTheCapsuleAndALowCeilingKeepsItDown) {
+  Run(0.1f, [&] { motor->InputCrouch(); });
+  EXPECT_TRUE(motor->IsCrouching());
+  EXPECT_LT(controller->height, 1.3f);
+  EXPECT_NEAR(controller->center.y - controller->height * 0.5f, 0.0f, 1e-4f) << "feet stay down";
+
+  Box("Duct", {0, 1.5f, 0}, {3, 0.2f, 3});  // 1.4 m of headroom
+  Run(0.5f);
+  EXPECT_TRUE(motor->IsCrouching()) << "no room to stand";
+  Run(1.5f, [&] { motor->SetMovement({1, 0, 0}, 1.0f); });
+  EXPECT_GT(body->GetTransform().GetPosition().x, 1.5f + 0.35f) << "crawls out at crouching pace";
+  Run(0.2f);
+  EXPECT_FALSE(motor->IsCrouching());
+  EXPECT_FLOAT_EQ(controller->height, 1.8f);
 }
 
 }  // namespace
