@@ -98,6 +98,7 @@ struct CharacterPose::Frame {
   float reload = 0.0f;    // 0 to 1 to 0 through a reload
   float flinch = 0.0f;
   Vec3 flinchLocal{0.0f};
+  bool hitJustNow = false;  // the last hit came within the last half second
   bool hasLook = false;
   Vec3 lookWorld{0.0f};
   Vec3 aimWorld{0.0f};
@@ -159,6 +160,7 @@ void CharacterPose::Gather(Frame& frame) const {
   if (motor->IsReloading()) frame.reload = std::sin(glm::pi<float>() * motor->GetReloadProgress());
   frame.flinch = motor->GetFlinch();
   frame.flinchLocal = toLocal * motor->GetFlinchDirection();
+  frame.hitJustNow = motor->GetSecondsSinceHit() < 0.5f;
   frame.hasLook = motor->HasLookTarget();
   frame.lookWorld = motor->GetLookTarget();
   frame.hasAim = motor->HasFireTarget() || frame.hasLook;
@@ -196,9 +198,9 @@ void CharacterPose::Smooth(const Frame& frame, float dt) {
 
   if (!frame.alive) {
     if (wasAlive_) {
-      // It falls the way the last hit pushed it, else on its back.
+      // It falls the way the killing shot pushed it, else on its back.
       Vec3 direction(frame.flinchLocal.x, 0.0f, frame.flinchLocal.z);
-      if (glm::length(direction) < 0.1f) direction = Vec3(0, 0, -1);
+      if (!frame.hitJustNow || glm::length(direction) < 0.1f) direction = Vec3(0, 0, -1);
       fallAxis_ = glm::normalize(glm::cross(kUp, glm::normalize(direction)));
     }
     const float t = frame.deadSeconds;

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace hr {
@@ -38,6 +39,18 @@ std::shared_ptr<Material> SharedMaterial(const Color& color, float glossiness,
   material->SetFloat(Material::kGlossiness, glossiness);
   cache[name] = material;
   return material;
+}
+
+// Rounded parts in fewer facets than the built-in meshes: a body is some thirty parts and a
+// view holds a dozen bodies. Same sizes as the built-ins (1 across; the capsule 2 long).
+std::shared_ptr<Mesh> LowPolyMesh(std::string_view name) {
+  static const std::shared_ptr<Mesh> capsule = Primitives::Capsule(0.5f, 2.0f, 8, 2);
+  static const std::shared_ptr<Mesh> sphere = Primitives::Sphere(0.5f, 10, 6);
+  static const std::shared_ptr<Mesh> cylinder = Primitives::Cylinder(0.5f, 2.0f, 6);
+  if (name == "capsule") return capsule;
+  if (name == "sphere") return sphere;
+  if (name == "cylinder") return cylinder;
+  return nullptr;
 }
 
 }  // namespace
@@ -79,20 +92,26 @@ Transform* HumanoidBody::GetJointTransform(BodyJoint joint) const {
 }
 
 void HumanoidBody::OnCreate() {
-  if (!built_) BuildBody();
+  if (built_) return;
+  // A body saved with its scene (a dump read back) is built afresh from the fields.
+  if (Transform* saved = GetTransform().Find("Rig")) TakeApart(saved->GetGameObject());
+  BuildBody();
 }
 
 void HumanoidBody::Rebuild() {
-  if (GameObject* rig = GetJoint(BodyJoint::Rig)) {
-    // Held weapons live under the pivot; they are the character's, not the body's.
-    if (Transform* pivot = GetJointTransform(BodyJoint::WeaponPivot)) {
-      while (pivot->GetChildCount() > 0) pivot->GetChild(0)->SetParent(&GetTransform(), false);
-    }
-    GetRuntime().Destroy(*rig);
-  }
+  if (GameObject* rig = GetJoint(BodyJoint::Rig)) TakeApart(*rig);
   for (auto& joint : joints_) joint.Reset();
   built_ = false;
   BuildBody();
+}
+
+void HumanoidBody::TakeApart(GameObject& rig) {
+  // Held weapons live under the pivot; they are the character's, not the body's.
+  if (Transform* pivot = rig.GetTransform().Find("Hips/Spine/WeaponPivot")) {
+    while (pivot->GetChildCount() > 0) pivot->GetChild(0)->SetParent(&GetTransform(), false);
+  }
+  rig.SetName("Rig (taken apart)");
+  GetRuntime().Destroy(rig);
 }
 
 GameObject* HumanoidBody::AddJoint(BodyJoint joint, BodyJoint parent, const char* name,
@@ -119,6 +138,7 @@ void HumanoidBody::AddPart(BodyJoint joint, const char* name, const char* mesh, 
   transform.SetLocalScale(long2 ? Vec3(size.x, size.y * 0.5f, size.z) : size);
   auto* renderer = part->AddComponent<MeshRenderer>();
   renderer->mesh = mesh;
+  if (auto lowPoly = LowPolyMesh(mesh)) renderer->SetMesh(std::move(lowPoly));
   renderer->SetMaterial(material);
 }
 

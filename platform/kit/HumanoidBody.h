@@ -88,6 +88,7 @@ public:
 private:
   struct Palette;
   void BuildBody();
+  void TakeApart(GameObject& rig);
   GameObject* AddJoint(BodyJoint joint, BodyJoint parent, const char* name, const Vec3& position);
   void AddPart(BodyJoint joint, const char* name, const char* mesh, const Vec3& center,
                const Vec3& size, const std::shared_ptr<Material>& material,

@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/CharacterPose.h"
 #include "platform/kit/HumanoidBody.h"
@@ -25,6 +26,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct Extent {
   float bottom = 1e9f;
   float top = -1e9f;
+  std::uint32_t triangles = 0;
 };
 
 // Heights of the lowest and highest drawn point of a body standing at rest, ignoring parts that
@@ -36,6 +38,9 @@ void Measure(const Transform& transform, Extent& extent) {
     const float half = transform.GetLossyScale().y * (long2 ? 1.0f : 0.5f);
     extent.bottom = std::min(extent.bottom, transform.GetPosition().y - half);
     extent.top = std::max(extent.top, transform.GetPosition().y + half);
+  }
+  if (const auto* renderer = transform.GetGameObject().GetComponent<MeshRenderer>(); renderer && renderer->GetMesh()) {
+    extent.triangles += renderer->GetMesh()->GetTriangleCount();
   }
   for (const Transform* child : transform.GetChildren()) Measure(*child, extent);
 }
@@ -55,6 +60,8 @@ protected:
     scene = &runtime.CreateActiveScene("t");
     runtime.BeginBatch();
     character = scene->CreateObject("Soldier");
+    // Health first: a killing shot reaches it, and the death it causes, before the motor.
+    character->AddComponent<CharacterHealth>();
     body = character->AddComponent<HumanoidBody>();
     animator = character->AddComponent<Animator>();
     motor = character->AddComponent<CharacterMotor>();
@@ -91,7 +98,7 @@ protected:
   CharacterPose* pose = nullptr;
 };
 
-TEST_F(CharacterPoseTest, EveryVariantStandsAboutOneEightyTallOnItsSoles) {
+TEST_F(CharacterPoseTest, EveryVariantStandsAboutOneEightyTallOnItsSolesWithinItsTriangles) {
   struct Case {
     HumanoidBuild build;
     HeadgearKind headgear;
@@ -115,6 +122,8 @@ TEST_F(CharacterPoseTest, EveryVariantStandsAboutOneEightyTallOnItsSoles) {
     EXPECT_NEAR(extent.bottom, 0.0f, 0.015f) << id;
     EXPECT_GT(extent.top, 1.74f) << id;
     EXPECT_LT(extent.top, 1.86f) << id;
+    // A view's 25,000 triangles have room for a dozen bodies and the level around them.
+    EXPECT_LT(extent.triangles, 1500u) << id;
     runtime.Destroy(*object);
     runtime.Tick(kFrame);
   }
@@ -200,18 +209,25 @@ TEST_F(CharacterPoseTest, CrouchingCarryingAndStandingReadApart) {
   }
 }
 
-TEST_F(CharacterPoseTest, TheDeadFallOverAndTheRespawnedStandUp) {
-  character->SendMessage("OnHit", Hit{{}, {0, 0, -1}, 5.0f, {}});  // a shot from behind
-  character->SendMessage("OnDead");
+TEST_F(CharacterPoseTest, TheDeadFallTheWayTheKillingShotWentAndTheRespawnedStandUp) {
+  character->SendMessage("OnHit", Hit{{}, {0, 0, -1}, 500.0f, {}});  // a shot from behind
+  ASSERT_FALSE(motor->IsAlive());
   Run(1.5f);
   EXPECT_NEAR(pose->GetFallDegrees(), 90.0f, 6.0f);
   EXPECT_LT(Joint(BodyJoint::Neck).y, 0.45f);
-  EXPECT_GT(Local(BodyJoint::Neck).z, 1.0f) << "thrown the way the shot went";
+  EXPECT_GT(Local(BodyJoint::Neck).z, 1.0f) << "face down, thrown forward";
 
   character->SendMessage("Respawn");
   Run(1.0f);
   EXPECT_LT(pose->GetFallDegrees(), 1.0f);
   EXPECT_GT(Joint(BodyJoint::Neck).y, 1.4f);
+
+  // A graze long before a death that is not a shot (a fall into a fail zone): on its back.
+  character->SendMessage("OnHit", Hit{{}, {0, 0, -1}, 1.0f, {}});
+  Run(2.0f);
+  character->SendMessage("OnDead");
+  Run(1.5f);
+  EXPECT_LT(Local(BodyJoint::Neck).z, -1.0f);
 }
 
 TEST_F(CharacterPoseTest, APausedGameHoldsThePose) {
