@@ -1,0 +1,123 @@
+// The character templates of content/templates/characters: each makes a whole character that
+// stands on the floor in its colours, and the four player models differ in silhouette.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scenes/Template.h"
+#include "platform/kit/CharacterMotor.h"
+#include "platform/kit/CharacterPose.h"
+#include "platform/kit/HumanoidBody.h"
+#include "platform/kit/PlayerCharacter.h"
+
+namespace hr {
+namespace {
+
+// Red over green and blue, or teal: green and blue over red.
+bool IsRed(const glm::vec4& c) { return c.r > 0.5f && c.r > 2.5f * c.g && c.r > 2.5f * c.b; }
+bool IsTeal(const glm::vec4& c) { return c.g > 1.8f * c.r && c.b > 1.8f * c.r && c.g > 0.3f; }
+bool IsWhite(const glm::vec4& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+
+glm::vec4 ColourOf(const GameObject& character, const char* part) {
+  const Transform* found = nullptr;
+  std::vector<const Transform*> pending{&character.GetTransform()};
+  while (!pending.empty() && !found) {
+    const Transform* transform = pending.back();
+    pending.pop_back();
+    if (transform->GetGameObject().GetName() == part) found = transform;
+    for (const Transform* child : transform->GetChildren()) pending.push_back(child);
+  }
+  const MeshRenderer* renderer = found ? found->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
+  return renderer && renderer->GetMaterial() ? renderer->GetMaterial()->GetColor(Material::kColor) : glm::vec4(0.0f);
+}
+
+class CharacterTemplatesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    Log::ClearHistory();
+    runtime.GetAssets().AddRoot(std::string(HR_SOURCE_DIR) + "/content");
+    scene = &runtime.CreateActiveScene("t");
+    GameObject* floor = scene->CreateObject("Floor");
+    floor->GetTransform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {50, 1, 50};
+  }
+  GameObject* Make(const std::string& path, const Vec3& position) {
+    const auto tmpl = runtime.GetAssets().Load<Template>(path);
+    if (!tmpl) return nullptr;
+    return tmpl->Instantiate(*scene, position, Quat(1, 0, 0, 0));
+  }
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f) runtime.Tick(1.0f / 60.0f);
+  }
+
+  Runtime runtime;
+  Scene* scene = nullptr;
+};
+
+TEST_F(CharacterTemplatesTest, EachTemplateMakesAWholeCharacterStandingOnTheFloor) {
+  struct Case {
+    const char* path;
+    bool player;
+  };
+  const Case cases[] = {{"templates/characters/player_model_0.json", true},
+                        {"templates/characters/player_model_1.json", true},
+                        {"templates/characters/player_model_2.json", true},
+                        {"templates/characters/player_model_3.json", true},
+                        {"templates/characters/enemy_soldier.json", false}};
+  float x = -6.0f;
+  for (const Case& c : cases) {
+    GameObject* character = Make(c.path, {x += 2.5f, 0.3f, 0});
+    ASSERT_NE(character, nullptr) << c.path << ": " << (Log::History().empty() ? "" : Log::History().back());
+    EXPECT_EQ(character->GetComponent<PlayerCharacter>() != nullptr, c.player) << c.path;
+    EXPECT_EQ(character->GetTag(), c.player ? "Player" : "Enemy") << c.path;
+    ASSERT_NE(character->GetComponent<CharacterMotor>(), nullptr) << c.path;
+    ASSERT_NE(character->GetComponent<CharacterPose>(), nullptr) << c.path;
+    ASSERT_TRUE(character->GetComponent<HumanoidBody>()->IsBuilt()) << c.path;
+    EXPECT_EQ(character->GetComponent<CharacterController>()->height, 1.8f) << c.path;
+    if (c.player) {
+      EXPECT_TRUE(IsTeal(ColourOf(*character, "Chest"))) << c.path;
+      EXPECT_TRUE(IsWhite(ColourOf(*character, "Vest"))) << c.path;
+    } else {
+      EXPECT_TRUE(IsRed(ColourOf(*character, "Vest"))) << c.path;
+      EXPECT_FALSE(IsTeal(ColourOf(*character, "Chest"))) << c.path;
+    }
+  }
+  Run(1.0f);
+  std::vector<CharacterMotor*> motors;
+  runtime.ForEach<CharacterMotor>([&](CharacterMotor& motor) { motors.push_back(&motor); });
+  ASSERT_EQ(motors.size(), 5u);
+  for (const CharacterMotor* motor : motors) {
+    EXPECT_TRUE(motor->IsGrounded()) << motor->GetGameObject().GetName();
+    EXPECT_NEAR(motor->GetTransform().GetPosition().y, 0.0f, 0.03f) << motor->GetGameObject().GetName();
+  }
+  for (const std::string& line : Log::History()) {
+    EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+  }
+}
+
+TEST_F(CharacterTemplatesTest, ThePlayerModelsDifferInSilhouette) {
+  std::set<std::tuple<int, int, int>> silhouettes;
+  for (int model = 0; model < 4; ++model) {
+    GameObject* character = Make("templates/characters/player_model_" + std::to_string(model) + ".json",
+                                 {model * 2.0f, 0, 0});
+    ASSERT_NE(character, nullptr);
+    const HumanoidBody* body = character->GetComponent<HumanoidBody>();
+    silhouettes.emplace(static_cast<int>(body->Build), static_cast<int>(body->Headgear),
+                        static_cast<int>(body->Backpack));
+    EXPECT_NE(body->BodyMaterial, nullptr) << "skins are set on a shared material";
+  }
+  EXPECT_EQ(silhouettes.size(), 4u);
+}
+
+}  // namespace
+}  // namespace hr
