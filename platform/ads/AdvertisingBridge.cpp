@@ -2,6 +2,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/ads/AdvertisingBridge.h"
 #include "platform/host/Host.h"
 
@@ -30,6 +31,8 @@ AdSettings& AdSettings::Current() {
 
 AdvertisingBridge* AdvertisingBridge::Instance() { return gInstance.Get(); }
 
+AdOverlay* AdvertisingBridge::GetOverlay() const { return overlay_.Get(); }
+
 AdvertisingBridge& AdvertisingBridge::Ensure(Runtime& runtime) {
   if (AdvertisingBridge* live = Instance()) return *live;
   GameObject* object = runtime.GetPersistentScene().CreateObject("AdvertisingBridge");
@@ -47,6 +50,7 @@ void AdvertisingBridge::OnCreate() {
   gInstance = this;
   GameObject& root = GetGameObject();
   if (!root.GetTransform().GetParent()) GetRuntime().KeepAcrossLoads(root);
+  overlay_ = &AdOverlay::Build(root, *this);
 }
 
 void AdvertisingBridge::OnDestroy() {

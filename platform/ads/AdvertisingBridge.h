@@ -12,6 +12,8 @@
 
 namespace hr {
 
+class AdOverlay;
+
 // How the simulated channel behaves; set from the program options before the first scene.
 struct AdSettings {
   int mode = 1;                 // 0 off, 1..3: interstitial pacing of 60, 20 or 1 s
@@ -67,6 +69,8 @@ public:
   void CloseAdvert();
   const std::string& GetToast() const { return toast_; }
   int GetInterstitialsShown() const { return interstitialsShown_; }
+  // What the player sees of the channel (the advert card, the toasts).
+  AdOverlay* GetOverlay() const;
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -93,6 +97,7 @@ private:
   double toastUntil_ = 0.0;
   bool exitAfterAdvert_ = false;
   bool duplicate_ = false;
+  Ref<AdOverlay> overlay_;  // what the player sees of the channel
 };
 
 }  // namespace hr

@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/ads/AdvertisingBridge.h"
 
 namespace hr {
@@ -107,6 +109,37 @@ TEST_F(AdvertisingBridgeTest, ASecondCopyRemovesItselfAndTheFirstSurvivesLoads) 
   Run(0.1f);
   EXPECT_FALSE(copyHandle);
   EXPECT_EQ(AdvertisingBridge::Instance(), bridge);
+}
+
+TEST_F(AdvertisingBridgeTest, TheOverlayShowsTheAdvertItsCloseButtonAndTheToasts) {
+  AdSettings::Current().interstitialSeconds = 5.0f;
+  AdSettings::Current().interstitialCloseAfter = 2.0f;
+  AdOverlay* overlay = bridge->GetOverlay();
+  ASSERT_NE(overlay, nullptr);
+  Run(0.1f);
+  EXPECT_FALSE(overlay->IsShowingAdvert());
+
+  bridge->ShowInterstitial();
+  Run(0.5f);
+  EXPECT_TRUE(overlay->IsShowingAdvert());
+  Button* close = overlay->GetCloseButton();
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->GetGameObject().IsActiveInHierarchy());  // not closable yet
+  Run(2.0f);
+  EXPECT_TRUE(close->GetGameObject().IsActiveInHierarchy());
+  close->Press();
+  Run(0.1f);
+  EXPECT_FALSE(overlay->IsShowingAdvert());
+
+  bridge->ShowRewardedVideo([] {});
+  Run(0.1f);
+  EXPECT_TRUE(overlay->IsShowingAdvert());
+  EXPECT_TRUE(overlay->IsShowingToast());  // "watch the full video"
+  overlay->GetCloseButton()->Press();      // closed early: no reward, and the toast says so
+  Run(0.1f);
+  EXPECT_FALSE(overlay->IsShowingAdvert());
+  EXPECT_TRUE(overlay->IsShowingToast());
+  EXPECT_EQ(bridge->GetToast(), "未观看完整视频无法获得奖励");
 }
 
 TEST_F(AdvertisingBridgeTest, ExitThroughChannelQuitsAfterTheAdvert) {
