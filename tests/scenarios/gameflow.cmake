@@ -1,7 +1,8 @@
 # Game-flow scenarios: the real game scene of content/ (so no --content of this folder), started
-# on a play position with --level. include()d from CMakeLists.txt after hr_add_app_test.
+# on a play position with --level. include()d from CMakeLists.txt after hr_add_app_test. Adverts
+# are off (in the domestic region, where the mode is ours to set), so none covers the buttons.
 function(hr_add_game_scenario name level)
-  hr_add_app_test(${name} ARGS --headless --scene 1 --level ${level}
+  hr_add_app_test(${name} ARGS --headless --scene 1 --level ${level} --domestic 1 --ad-mode 0
     --script ${CMAKE_CURRENT_SOURCE_DIR}/${name}.txt ${ARGN})
 endfunction()
 
