@@ -3,6 +3,9 @@
 // engine/render, engine/input and engine/audio for the program.
 #include <chrono>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/AppBackend.h"
 #include "engine/app/ScenarioHooks.h"
@@ -10,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullWindow.h"
@@ -75,6 +79,16 @@ public:
 
   bool PumpEvents() override {
     input_.BeginFrame();
+    // Keys a scenario worked between frames belong to this frame: after BeginFrame cleared the
+    // last one's edges.
+    for (const auto& [key, action] : pendingKeys_) {
+      switch (action) {
+        case InputAction::Down: input_.PressKey(key); break;
+        case InputAction::Up: input_.ReleaseKey(key); break;
+        case InputAction::Tap: input_.TapKey(key); break;
+      }
+    }
+    pendingKeys_.clear();
     sdlInput_.SetPointScale(window_->GetDpiScale());
     const WindowEvents events = window_->PumpEvents();
     const WindowSize size = window_->GetDrawableSize();
@@ -110,15 +124,12 @@ private:
   void InstallScenarioHooks() {
     ScenarioHooks& hooks = ScenarioHooks::Installed();
     hooks.key = [this](Runtime&, std::string_view key, InputAction action) {
-      bool known = false;
-      switch (action) {
-        case InputAction::Down: known = input_.PressKey(key); break;
-        case InputAction::Up: known = input_.ReleaseKey(key); break;
-        case InputAction::Tap: known = input_.TapKey(key); break;
+      if (!KeyFromName(key)) {
+        return ScenarioResult::Fail("no key or pointer button is called \"" + std::string(key) +
+                                    "\"");
       }
-      return known ? ScenarioResult::Ok()
-                   : ScenarioResult::Fail("no key or pointer button is called \"" +
-                                          std::string(key) + "\"");
+      pendingKeys_.emplace_back(std::string(key), action);
+      return ScenarioResult::Ok();
     };
   }
 
@@ -130,6 +141,7 @@ private:
   SdlInput sdlInput_;
   std::unique_ptr<AudioSystem> audio_;
   Runtime* runtime_ = nullptr;
+  std::vector<std::pair<std::string, InputAction>> pendingKeys_;  // from scenarios, for the next frame
   Image lastFrame_;
   bool haveFrame_ = false;
 };
