@@ -75,6 +75,8 @@ bool Program::OpenBackend() {
   headless_ = settings_.headless;
   AppBackendSettings backendSettings;
   backendSettings.headless = headless_;
+  backendSettings.width = settings_.windowWidth;
+  backendSettings.height = settings_.windowHeight;
   backendSettings.screenshotsWanted =
       !settings_.screenshotFile.empty() ||
       (script_ && script_->Uses(ScenarioCommandKind::Screenshot));

@@ -79,6 +79,22 @@ const BuiltIn kBuiltIns[] = {
        s.dataDirectory = std::filesystem::path(v);
        return true;
      }},
+    {"--window-size", "WxH", "size of the window (and of headless frames) in points, default 1280x720",
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       const std::size_t x = v.find('x');
+       std::uint64_t width = 0;
+       std::uint64_t height = 0;
+       if (x == std::string_view::npos || !ParseCount(v.substr(0, x), width) ||
+           !ParseCount(v.substr(x + 1), height) || width < 320 || height < 240 || width > 7680 ||
+           height > 4320) {
+         error = "--window-size needs WIDTHxHEIGHT from 320x240 to 7680x4320, not \"" +
+                 std::string(v) + "\"";
+         return false;
+       }
+       s.windowWidth = static_cast<int>(width);
+       s.windowHeight = static_cast<int>(height);
+       return true;
+     }},
     {"--seed", "N", "seed of the random generator (default 1 headless, the clock in a window)",
      [](std::string_view v, AppSettings& s, std::string& error) {
        std::uint64_t seed = 0;

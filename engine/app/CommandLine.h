@@ -22,6 +22,8 @@ struct AppSettings {
   std::optional<SceneRequest> scene;       // none: scene 0
   std::filesystem::path dataDirectory;     // empty: the player's default data directory
   std::optional<std::uint64_t> seed;       // none: 1 headless (reproducible), the clock in a window
+  int windowWidth = 1280;                  // screen size of the window, and of headless frames
+  int windowHeight = 720;
   std::filesystem::path logFile;           // also write the log here
   std::filesystem::path screenshotFile;    // save the last frame here
   std::filesystem::path scriptFile;        // run this scenario
