@@ -1,0 +1,10 @@
+// A fail zone: the player entering it dies.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class fail : public hr::Component {
+public:
+  // A body entered the zone.
+  void OnBodyEnter(hr::GameObject* other);
+};
