@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "missions/world/ContactBody.h"
 
 namespace {
 
@@ -62,6 +65,14 @@ void DoorControl::OnBodyExit(hr::GameObject* other) {
   if (other && other->CompareTag("Player")) CloseDoor();
 }
 
+void DoorControl::OnTriggerEnter(const hr::Collider& other) {
+  OnBodyEnter(&missions::BodyObject(other));
+}
+
+void DoorControl::OnTriggerExit(const hr::Collider& other) {
+  OnBodyExit(&missions::BodyObject(other));
+}
+
 void DoorControl::OnFixedUpdate() {
   hr::GameObject* door = Door.Get();
   if (!door) return;
@@ -91,5 +102,7 @@ const auto kRegistration = hr::Registration<DoorControl>("DoorControl")
     .Operation("Checkforupdate", &DoorControl::Checkforupdate)
     .Operation("Checkforupdate1", &DoorControl::Checkforupdate1)
     .Operation("OnBodyEnter", &DoorControl::OnBodyEnter)
-    .Operation("OnBodyExit", &DoorControl::OnBodyExit);
+    .Operation("OnBodyExit", &DoorControl::OnBodyExit)
+    .Message<hr::Collider>("OnTriggerEnter", &DoorControl::OnTriggerEnter)
+    .Message<hr::Collider>("OnTriggerExit", &DoorControl::OnTriggerExit);
 }  // namespace

@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+namespace hr {
+class Collider;
+}
+
 class DoorControl : public hr::Component {
 public:
   // [SECTION] Set in the scene; missing ones are the children 0, 1 and 2 on start
@@ -25,6 +29,8 @@ public:
   // The zone's trigger events.
   void OnBodyEnter(hr::GameObject* other);
   void OnBodyExit(hr::GameObject* other);
+  void OnTriggerEnter(const hr::Collider& other);
+  void OnTriggerExit(const hr::Collider& other);
 
   void OnStart() override;
   void OnFixedUpdate() override;

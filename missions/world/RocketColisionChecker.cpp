@@ -8,8 +8,12 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "gameflow/GlobalScripts.h"
 #include "missions/objectives/ObjectiveHandler.h"
+#include "missions/world/ContactBody.h"
 #include "platform/kit/KitHooks.h"
 
 namespace {
@@ -104,6 +108,14 @@ void RocketColisionChecker::OnBodyContact(hr::GameObject* other) {
   if (other && other->CompareTag("TrafficCar")) BreakApart(*other);
 }
 
+void RocketColisionChecker::OnCollisionEnter(const hr::Collision& collision) {
+  OnBodyContact(missions::BodyObject(collision));
+}
+
+void RocketColisionChecker::OnTriggerEnter(const hr::Collider& other) {
+  OnBodyContact(&missions::BodyObject(other));
+}
+
 void RocketColisionChecker::BreakApart(hr::GameObject& car) {
   const hr::Vec3 position = car.GetTransform().GetPosition();
   const hr::Quat rotation = car.GetTransform().GetRotation();
@@ -119,13 +131,15 @@ void RocketColisionChecker::BreakApart(hr::GameObject& car) {
   }
   hr::Runtime& runtime = GetRuntime();
   hr::Random& random = runtime.GetRandom();
+  for (hr::Transform* part : parts) part->SetParent(nullptr, true);
   for (hr::Transform* part : parts) {
-    part->SetParent(nullptr, true);
     hr::GameObject& object = part->GetGameObject();
-    const hr::Vec3 impulse{random.Range(-kPartSideImpulse, kPartSideImpulse),
-                           random.Range(0.0f, kPartLiftImpulse),
-                           random.Range(-kPartSideImpulse, kPartSideImpulse)};
-    (void)impulse;
+    hr::Rigidbody* body = object.GetComponent<hr::Rigidbody>();
+    if (!body) body = object.AddComponent<hr::Rigidbody>();
+    const float x = random.Range(-kPartSideImpulse, kPartSideImpulse);
+    const float y = random.Range(0.0f, kPartLiftImpulse);
+    const float z = random.Range(-kPartSideImpulse, kPartSideImpulse);
+    body->AddForce(hr::Vec3(x, y, z), hr::ForceMode::Impulse);
     runtime.Destroy(object, kPartSeconds);
   }
 }
@@ -143,7 +157,9 @@ struct RocketColisionCheckerFields {
         .Field("curLevel", &RocketColisionChecker::curLevel)
         .Field("temp", &RocketColisionChecker::temp)
         .Operation("show_damgaecar", &RocketColisionChecker::show_damgaecar)
-        .Operation("OnBodyContact", &RocketColisionChecker::OnBodyContact);
+        .Operation("OnBodyContact", &RocketColisionChecker::OnBodyContact)
+        .Message<hr::Collision>("OnCollisionEnter", &RocketColisionChecker::OnCollisionEnter)
+        .Message<hr::Collider>("OnTriggerEnter", &RocketColisionChecker::OnTriggerEnter);
     return true;
   }
 };

@@ -13,6 +13,11 @@
 #include "engine/core/Math.h"
 #include "engine/scenes/Template.h"
 
+namespace hr {
+class Collider;
+struct Collision;
+}
+
 class RocketColisionChecker : public hr::Component {
 public:
   // Declared for scene scripts; not set by the handler.
@@ -32,6 +37,9 @@ public:
   void show_damgaecar(hr::GameObject* colinfo);
   // A body ran into the handler's object: a "TrafficCar" breaks apart.
   void OnBodyContact(hr::GameObject* other);
+  void OnCollisionEnter(const hr::Collision& collision);
+  // A car's volume may be a trigger (cars moved by code, kinematic, raise no solid contacts).
+  void OnTriggerEnter(const hr::Collider& other);
 
   // The kit's hand-over of a target tagged "explosive" or "MissionObj" at zero health.
   static void OnKitTargetDestroyed(hr::GameObject& target);

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/Collider.h"
+#include "missions/world/ContactBody.h"
 
 void fail::OnBodyEnter(hr::GameObject* other) {
   if (!other || !other->CompareTag("Player")) return;
@@ -10,6 +12,10 @@ void fail::OnBodyEnter(hr::GameObject* other) {
   hr::Log::Game("Fail");
 }
 
+void fail::OnTriggerEnter(const hr::Collider& other) { OnBodyEnter(&missions::BodyObject(other)); }
+
 namespace {
-const auto kRegistration = hr::Registration<fail>("fail").Operation("OnBodyEnter", &fail::OnBodyEnter);
+const auto kRegistration = hr::Registration<fail>("fail")
+    .Operation("OnBodyEnter", &fail::OnBodyEnter)
+    .Message<hr::Collider>("OnTriggerEnter", &fail::OnTriggerEnter);
 }  // namespace

@@ -3,8 +3,14 @@
 
 #include "engine/core/Component.h"
 
+namespace hr {
+class Collider;
+struct Collision;
+}
+
 class fail : public hr::Component {
 public:
   // A body entered the zone.
   void OnBodyEnter(hr::GameObject* other);
+  void OnTriggerEnter(const hr::Collider& other);
 };

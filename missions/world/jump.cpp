@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/Collider.h"
 
 void jump::OnBodyEnter(hr::GameObject* other) {
   hr::Log::Game("Jump trigger");
@@ -16,8 +17,12 @@ void jump::OnBodyEnter(hr::GameObject* other) {
   hr::Log::Game("Jump inner trigger");
 }
 
+// The entering collider's own object: the jump trigger is a child of the character.
+void jump::OnTriggerEnter(const hr::Collider& other) { OnBodyEnter(&other.GetGameObject()); }
+
 namespace {
 const auto kRegistration = hr::Registration<jump>("jump")
     .Field("introplayer", &jump::introplayer)
-    .Operation("OnBodyEnter", &jump::OnBodyEnter);
+    .Operation("OnBodyEnter", &jump::OnBodyEnter)
+    .Message<hr::Collider>("OnTriggerEnter", &jump::OnTriggerEnter);
 }  // namespace

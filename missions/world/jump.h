@@ -6,6 +6,7 @@
 
 namespace hr {
 class Animator;
+class Collider;
 }
 
 class jump : public hr::Component {
@@ -14,4 +15,5 @@ public:
 
   // A body entered the zone.
   void OnBodyEnter(hr::GameObject* other);
+  void OnTriggerEnter(const hr::Collider& other);
 };

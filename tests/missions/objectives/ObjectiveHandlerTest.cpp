@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "gameflow/GlobalScripts.h"
+#include "platform/kit/KitHooks.h"
 #include "tests/missions/support/MissionFixture.h"
 
 namespace missions_test {
@@ -265,6 +266,17 @@ TEST_F(ObjectiveHandlerTest, AKillObjectiveOfFourCompletesAtTheFourthKill) {
   EXPECT_EQ(Handler().Progress, 1);
   EXPECT_EQ(Handler().Enemies, 0);
   EXPECT_FALSE(Handler().IsFading());
+}
+
+TEST_F(ObjectiveHandlerTest, TheKitsEnemyDeathCountsAKill) {
+  GameObject* guard = nullptr;
+  Build({}, {}, [&](Scene&) { guard = MakeObject("Guard"); });
+  Handler().AllObjectives = {MakeLevel("a", {MakeObjective(ObjectiveTypes::Kill, {Entry(guard), Entry(guard)}),
+                                             MakeObjective(ObjectiveTypes::Secure)})};
+  Handler().InitObjeiveMech();
+  ASSERT_TRUE(KitHooks::Get().enemyKilled);
+  KitHooks::Get().enemyKilled(*guard);
+  EXPECT_EQ(Handler().Enemies, 1);
 }
 
 TEST_F(ObjectiveHandlerTest, TheLastKillSucceedsWithoutRemovingObjects) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiImage.h"
 #include "gameflow/GlobalScripts.h"
 #include "missions/world/DamageManager.h"
@@ -232,9 +233,11 @@ TEST_F(DamageTest, ATrafficCarBreaksIntoPartsThatVanishAfterThreeSeconds) {
     car->GetTransform().SetPosition(Vec3(10, 0, 2));
   });
   handlers[0]->dummyCar = Template::Parse(
-      R"({ "object": { "name": "Broken Car", "children": [
-           { "name": "Door", "position": [1, 0, 0] },
-           { "name": "Body", "children": [ { "name": "Wheel", "position": [0, -0.5, 1] } ] } ] } })",
+      R"({ "object": { "name": "Broken Car", "components": [ { "type": "BoxCollider" } ], "children": [
+           { "name": "Door", "position": [1, 0, 0], "components": [ { "type": "BoxCollider" } ] },
+           { "name": "Body", "components": [ { "type": "BoxCollider" } ],
+             "children": [ { "name": "Wheel", "position": [0, -0.5, 1],
+                             "components": [ { "type": "SphereCollider" } ] } ] } ] } })",
       "templates/test_broken_car.json");
   GameObject* passer = scene->CreateObject("Passer");
   handlers[0]->OnBodyContact(passer);
@@ -248,6 +251,12 @@ TEST_F(DamageTest, ATrafficCarBreaksIntoPartsThatVanishAfterThreeSeconds) {
     EXPECT_EQ(object->GetTransform().GetParent(), nullptr) << part;
   }
   EXPECT_EQ(Object("Door")->GetTransform().GetPosition(), Vec3(11, 0, 2));
+  // Each part is its own body, pushed away.
+  for (const char* part : {"Broken Car", "Door", "Body", "Wheel"}) {
+    const auto* body = Object(part)->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr) << part;
+    EXPECT_GT(glm::length(body->velocity), 0.0f) << part;
+  }
   Advance(2.9f);
   EXPECT_NE(Object("Wheel"), nullptr);
   Advance(0.2f);

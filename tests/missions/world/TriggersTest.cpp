@@ -2,6 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Registration.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "gameflow/GameManager_QM5.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/SmoothFollow.h"
@@ -73,6 +75,44 @@ TEST_F(TriggersTest, AFailZoneKillsThePlayerAndAJumpZonePlaysTheBigJump) {
   jumpZone->OnBodyEnter(scene->CreateObject("jumptrigger"));
   EXPECT_EQ(LogCount("Jump inner trigger"), 1);
   EXPECT_EQ(animator->GetCurrentState(0), "JumpBig");
+}
+
+// Walks the player's character through trigger volumes: the physics messages reach the
+// components.
+TEST_F(TriggersTest, ThePlayerWalkingThroughVolumesFiresTheCheckPointTheDoorAndTheFailZone) {
+  Build(TwoSecureObjectives());
+  Handler().InitObjeiveMech();
+  auto* probe = player->AddComponent<DeathProbe>();
+  auto* body = player->AddComponent<CharacterController>();
+  player->GetTransform().SetPosition(Vec3(0, 1, 0));
+
+  auto volume = [&](const char* name, float z) {
+    GameObject* object = scene->CreateObject(name);
+    object->GetTransform().SetPosition(Vec3(0, 1, z));
+    auto* box = object->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vec3(4, 4, 1);
+    return object;
+  };
+  GameObject* point = volume("Check Point", 3);
+  point->AddComponent<CheckPoint>();
+  GameObject* zone = volume("Door Zone", 8);
+  auto* door = zone->AddComponent<DoorControl>();
+  volume("Shaft", 14)->AddComponent<fail>();
+  Frames(1);
+
+  bool doorOpened = false;
+  for (int step = 0; step < 160 && probe->deaths == 0; ++step) {
+    body->Move(Vec3(0, 0, 0.1f));
+    runtime.Tick(0.02f);
+    doorOpened |= door->Open;
+  }
+  EXPECT_TRUE(doorOpened);
+  EXPECT_EQ(Handler().Progress, 1);
+  EXPECT_EQ(LogCount("checkpoint"), 1);
+  EXPECT_FALSE(point->IsActiveSelf());
+  EXPECT_EQ(probe->deaths, 1);
+  EXPECT_TRUE(door->close);  // left its zone
 }
 
 // [SECTION] Doors
