@@ -242,17 +242,17 @@ void ObjectiveHandler::StartFade() {
   fadeOut = false;
 }
 
-void ObjectiveHandler::RequestSuccess() {
+bool ObjectiveHandler::RequestSuccess() {
+  const bool another = currentLevel + 1 < static_cast<int>(AllObjectives.size());
   GameManager_QM5* game = GameManager_QM5::instance.Get();
   if (!game) {
     hr::Log::Warn("ObjectiveHandler: the scene has no GameManager_QM5; the success is skipped");
-    return;
-  }
-  if (currentLevel + 1 < static_cast<int>(AllObjectives.size())) {
+  } else if (another) {
     game->OnSuccessAfter();
   } else {
     game->OnSuccessAfter(true);
   }
+  return another;
 }
 
 void ObjectiveHandler::RemoveObjects(Objective& objective, bool byCopy) {
@@ -303,14 +303,7 @@ void ObjectiveHandler::EnemyKilled() {
     StartFade();
     return;
   }
-  GameManager_QM5* game = GameManager_QM5::instance.Get();
-  const bool another = currentLevel + 1 < static_cast<int>(AllObjectives.size());
-  if (game) {
-    if (another) game->OnSuccessAfter();
-    else game->OnSuccessAfter(true);
-  } else {
-    hr::Log::Warn("ObjectiveHandler: the scene has no GameManager_QM5; the success is skipped");
-  }
+  const bool another = RequestSuccess();
   hr::Log::Game(another ? "suuuuuuusssssss" : "suuuuuuusssssss22222222");
 }
 

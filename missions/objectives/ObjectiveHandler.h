@@ -84,7 +84,8 @@ private:
   void TuneSecondObjectiveOfRoof(Objective& objective);
   void RemoveObjects(Objective& objective, bool byCopy);
   void StartFade();
-  void RequestSuccess();
+  // Asks the game controller for success; true when another level follows.
+  bool RequestSuccess();
   void EndCarry();
   hr::GameObject* PlayerObject() const;
   // The scenario steps that hide entries of a level's first objective.

@@ -7,3 +7,4 @@ function(hr_add_missions_scenario name level)
 endfunction()
 
 hr_add_missions_scenario(missions_level 0)
+hr_add_missions_scenario(missions_no_level 3)
