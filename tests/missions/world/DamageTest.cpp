@@ -267,3 +267,42 @@ TEST_F(DamageTest, ATrafficCarBreaksIntoPartsThatVanishAfterThreeSeconds) {
 
 }  // namespace
 }  // namespace missions_test
+
+namespace missions_test {
+namespace {
+
+// The shipped templates: they load, the explosion swells and goes, the broken car's parts fly.
+TEST_F(DamageTest, TheShippedExplosionAndCarTemplatesWork) {
+  runtime.GetAssets().AddRoot(std::string(HR_SOURCE_DIR) + "/content");
+  runtime.GetAssets().AddRoot(HR_GENERATED_CONTENT_DIR);
+  GameObject* car = nullptr;
+  BuildLevel(2);
+  auto& assets = runtime.GetAssets();
+  for (RocketColisionChecker* handler : handlers) {
+    handler->bulletCarExplosion = assets.Load<Template>("templates/explosion.json");
+    handler->dummyCar = assets.Load<Template>("templates/traffic_car_broken.json");
+    handler->expsound = assets.Load<AudioClip>("sounds/explosion.wav");
+    ASSERT_TRUE(handler->bulletCarExplosion && handler->dummyCar && handler->expsound);
+  }
+  const auto carTemplate = assets.Load<Template>("templates/traffic_car.json");
+  ASSERT_TRUE(carTemplate);
+  car = carTemplate->Instantiate(*scene, Vec3(0, 0, 5), Quat(1, 0, 0, 0));
+  ASSERT_NE(car, nullptr);
+  EXPECT_TRUE(car->CompareTag("TrafficCar"));
+  handlers[0]->OnBodyContact(car);
+  Frames(2);
+  GameObject* explosion = Object("Explosion");
+  ASSERT_NE(explosion, nullptr);
+  EXPECT_GT(explosion->GetTransform().GetLocalScale().x, 0.5f);
+  EXPECT_EQ(audio.GetPlayCount("explosion"), 1);
+  const auto* wheel = Object("Wheel FL") ? Object("Wheel FL")->GetComponent<Rigidbody>() : nullptr;
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_GT(glm::length(wheel->velocity), 0.0f);
+  Advance(1.0f);
+  EXPECT_EQ(Object("Explosion"), nullptr);
+  Advance(2.1f);
+  EXPECT_EQ(Object("Wheel FL"), nullptr);
+}
+
+}  // namespace
+}  // namespace missions_test
