@@ -1,5 +1,4 @@
-// The player's carry state: weapon slot and the animator's "Carry" flag. The motor is reached by
-// name through the type registry until the missions build against it directly.
+// The player's carry state: the weapon slot of the kit's motor and the animator's "Carry" flag.
 #pragma once
 
 namespace hr {
@@ -13,7 +12,8 @@ int CurrentWeaponSlot(const hr::GameObject& player, int fallback);
 // Asks the player's motor for weapon slot `slot` (the motor ignores it unless the slot differs
 // and the character is grounded).
 void RequestWeaponSlot(hr::GameObject& player, int slot);
-// Sets the "Carry" flag of the player's animator (on the player or below it).
+// Sets the "Carry" flag of the player's animator (on the player or below it, as the motor finds
+// it).
 void SetCarryFlag(hr::GameObject& player, bool carrying);
 
 }  // namespace missions

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "gameflow/GlobalScripts.h"
+#include "platform/kit/CharacterMotor.h"
 #include "platform/kit/KitHooks.h"
 #include "tests/missions/support/MissionFixture.h"
 
@@ -476,32 +477,31 @@ TEST_F(ObjectiveHandlerTest, CarryLastsFromSecureToRescue) {
                                              MakeObjective(ObjectiveTypes::Secure),
                                              MakeObjective(ObjectiveTypes::Rescue)})};
   Handler().InitObjeiveMech();
-  StandInMotor* motor = Motor();
-  if (motor) motor->CurrentWeapon = 2;
+  Motor().RequestWeapon(2);
+  Advance(0.5f);
+  ASSERT_EQ(Motor().GetCurrentWeapon(), 2);
   Handler().Progressed();
   Advance(1.2f);
   EXPECT_TRUE(Carrying());
-  // The weapon slots, where the stand-in motor can tell them.
-  if (motor) {
-    EXPECT_EQ(Handler().GetKeptWeaponSlot(), 2);
-    EXPECT_EQ(motor->CurrentWeapon, 0);
-  }
+  EXPECT_EQ(Handler().GetKeptWeaponSlot(), 2);
+  EXPECT_EQ(Motor().GetCurrentWeapon(), 0);
   Advance(1.5f);
   Handler().Progressed();
   Advance(1.2f);
   EXPECT_FALSE(Carrying());
-  if (motor) {
-    EXPECT_EQ(motor->CurrentWeapon, 2);
-  }
+  EXPECT_EQ(Motor().GetCurrentWeapon(), 2);
 
   // A final Rescue completed by a progress call ends the carry at once.
   Advance(1.5f);
   Handler().Progressed();
   Advance(2.5f);
   EXPECT_TRUE(Carrying());
+  EXPECT_EQ(Motor().GetCurrentWeapon(), 0);
   Handler().Progressed();
   EXPECT_EQ(Handler().Progress, 4);
   EXPECT_FALSE(Carrying());
+  Advance(0.5f);
+  EXPECT_EQ(Motor().GetCurrentWeapon(), 2);
 }
 
 TEST_F(ObjectiveHandlerTest, WithoutAFadeImageObjectivesStillSwap) {

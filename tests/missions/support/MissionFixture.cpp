@@ -11,14 +11,16 @@
 #include "gameflow/GameManager_QM5.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/MissionController.h"
+#include "platform/kit/CharacterMotor.h"
 #include "platform/kit/KitHooks.h"
+#include "tests/platform/kit/FakeWeapon.h"
 
 namespace missions_test {
 
 namespace {
 
-// Registered only when the program has no type of that name, so the real controller and motor
-// are used once they are linked in.
+// Registered only when the program has no type of that name, so the real controller is used
+// once it is linked in.
 void RegisterStandIns() {
   static const bool done = [] {
     if (!TypeRegistry::Get().FindType("AIController")) {
@@ -28,11 +30,6 @@ void RegisterStandIns() {
           .Field("FriendHurtDistance", &StandInEnemy::FriendHurtDistance)
           .Field("MinStandDistance", &StandInEnemy::MinStandDistance)
           .Field("MaxStandDistance", &StandInEnemy::MaxStandDistance);
-    }
-    if (!TypeRegistry::Get().FindType("CharacterMotor")) {
-      Registration<StandInMotor>("CharacterMotor")
-          .Field("CurrentWeapon", &StandInMotor::CurrentWeapon)
-          .Operation("RequestWeapon", &StandInMotor::RequestWeapon);
     }
     return true;
   }();
@@ -93,8 +90,13 @@ void MissionSceneTest::Build(std::vector<Level> levels, std::vector<int> order,
   player = scene->CreateObject("First Person Controller");
   player->SetTag("Player");
   player->AddComponent<Animator>();
-  if (const TypeInfo* motor = TypeRegistry::Get().FindType("CharacterMotor")) {
-    player->AddComponent(*motor);
+  auto* motor = player->AddComponent<CharacterMotor>();
+  motor->WeaponChangeSeconds = 0.2f;
+  motor->Weapons.resize(3);
+  for (int slot = 1; slot <= 2; ++slot) {
+    GameObject* gun = scene->CreateObject(slot == 1 ? "Pistol" : "Rifle", &player->GetTransform());
+    gun->AddComponent<FakeWeapon>();
+    motor->Weapons[slot] = gun;
   }
 
   fade = scene->CreateObject("Fade", &ui->GetTransform());
@@ -160,7 +162,7 @@ float MissionSceneTest::FadeAlpha() const { return fade->GetComponent<UiImage>()
 
 bool MissionSceneTest::Carrying() const { return player->GetComponent<Animator>()->GetBool("Carry"); }
 
-StandInMotor* MissionSceneTest::Motor() const { return player->GetComponent<StandInMotor>(); }
+CharacterMotor& MissionSceneTest::Motor() const { return *player->GetComponent<CharacterMotor>(); }
 
 bool MissionSceneTest::ContinueShown() const { return Shown("UI/Continue"); }
 

@@ -1,7 +1,7 @@
 // A small game scene built in code for the missions' tests: the game controller on "UI" with its
 // continue button, the mission controller with one player (an animator for the carry flag), the
-// objective handler with its fade image and banner, and stand-ins for the enemy controller and
-// the player's motor when the program has none registered.
+// objective handler with its fade image and banner; the player has the kit's motor with two
+// weapons, and a stand-in enemy controller serves when the program has none registered.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 
 namespace hr {
 class Animator;
+class CharacterMotor;
 class UiImage;
 }
 
@@ -36,17 +37,6 @@ public:
   float FriendHurtDistance = 0.0f;
   float MinStandDistance = 0.0f;
   float MaxStandDistance = 0.0f;
-};
-
-// Stands in for the player's motor: the weapon slot it holds and the requests it got.
-class StandInMotor : public Component {
-public:
-  int CurrentWeapon = 0;
-  std::vector<int> requests;
-  void RequestWeapon(int index) {
-    requests.push_back(index);
-    CurrentWeapon = index;
-  }
 };
 
 // The five distances of an enemy's controller, read by name.
@@ -80,7 +70,7 @@ protected:
   bool Shown(std::string_view name) const;
   float FadeAlpha() const;
   bool Carrying() const;
-  StandInMotor* Motor() const;
+  CharacterMotor& Motor() const;
   bool ContinueShown() const;
   int LogCount(std::string_view line) const;
   int WarningCount(std::string_view text) const;
