@@ -1,0 +1,74 @@
+#include "missions/combat/PlayerController.h"
+
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registration.h"
+#include "platform/kit/CharacterMotor.h"
+#include "platform/touch/TouchControls.h"
+
+namespace {
+
+constexpr std::array<const char*, 4> kSlotButtons{"0", "1", "2", "3"};
+constexpr float kRunningPace = 1.0f;
+
+}  // namespace
+
+hr::Vec3 PlayerController::MoveDirection(float h, float v, float yawDegrees) {
+  const hr::Vec3 stick(h, 0.0f, v);
+  const float length = glm::length(stick);
+  if (!(length > 0.0f)) return hr::Vec3(0.0f);
+  return hr::QuatFromEuler({0.0f, yawDegrees, 0.0f}) * (stick / length);
+}
+
+hr::CharacterMotor* PlayerController::Motor() {
+  if (!motor_) motor_ = GetGameObject().GetComponent<hr::CharacterMotor>();
+  return motor_.Get();
+}
+
+void PlayerController::OnStart() {
+  if (hr::CharacterMotor* motor = Motor()) {
+    motor->RequestWeapon(kStartWeapon);
+    Crouch = false;
+    aim = false;
+  }
+}
+
+void PlayerController::OnUpdate() {
+  using Controls = hr::TouchControls;
+
+  bool jump = false;
+  if (!_wasSpaceDown) {
+    _wasSpaceDown = Controls::GetButton("Jump");
+    jump = _wasSpaceDown;
+  } else if (!Controls::GetButton("Jump")) {
+    _wasSpaceDown = false;
+  }
+
+  hr::CharacterMotor* motor = Motor();
+  if (!motor) return;
+  if (jump) motor->InputJump();
+
+  if (Controls::GetButtonDown("C")) Crouch = !Crouch;
+  if (Crouch) motor->InputCrouch();
+
+  for (int slot = 0; slot < static_cast<int>(kSlotButtons.size()); ++slot) {
+    if (Controls::GetButton(kSlotButtons[slot])) motor->RequestWeapon(slot);
+  }
+
+  if (Controls::GetButton("R")) motor->InputReload();
+  if (Controls::GetButton("F")) motor->RequestFire();
+
+  if (Controls::GetButtonDown("Z")) aim = !aim;
+  if (aim) motor->InputZoom();
+
+  const hr::Vec3 direction = MoveDirection(Controls::GetAxis("H"), Controls::GetAxis("V"),
+                                           motor->GetHorizontalLookAngle());
+  motor->SetMovement(direction, kRunningPace);
+}
+
+namespace {
+const auto kRegistration = hr::Registration<PlayerController>("PlayerController")
+                               .Field("Crouch", &PlayerController::Crouch)
+                               .Field("aim", &PlayerController::aim);
+}  // namespace

@@ -1,0 +1,268 @@
+// The player's controls and the follow camera: jump once per press, the crouch toggle, movement
+// relative to the camera's heading, the weapon slots, fire and reload while held; the camera's
+// turning and pitch clamp, the aim it hands to the motor and the crosshair's colour.
+#include <cmath>
+#include <memory>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/NullWindow.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "missions/combat/Gun.h"
+#include "missions/combat/PlayerController.h"
+#include "missions/combat/ThirdPersonCamera.h"
+#include "platform/kit/CharacterMotor.h"
+#include "platform/kit/PlayerCharacter.h"
+#include "platform/touch/TouchControls.h"
+#include "tests/missions/combat/CombatFixture.h"
+
+namespace combat_test {
+namespace {
+
+// The player on flat ground with the touch controls installed; guns in slots 1 to 3.
+class PlayerControlsTest : public CombatTest {
+protected:
+  void SetUp() override {
+    CombatTest::SetUp();
+    Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    player = Object("Player", {0, 0, 0});
+    player->SetTag("Player");
+    auto* capsule = player->AddComponent<hr::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    motor = player->AddComponent<hr::CharacterMotor>();
+    player->AddComponent<hr::PlayerCharacter>();
+    motor->Weapons.resize(4);
+    for (int slot = 1; slot <= 3; ++slot) {
+      hr::GameObject* weapon = Object("Weapon" + std::to_string(slot), {0.25f, 1.4f, 0.3f}, player);
+      guns[slot] = weapon->AddComponent<Gun>();
+      guns[slot]->Character = player;
+      motor->Weapons[slot] = weapon;
+    }
+    controls = player->AddComponent<PlayerController>();
+  }
+
+  // Frames until the player has stood on the ground for a few in a row.
+  void Settle() {
+    for (int frame = 0; frame < 30; ++frame) runtime.Tick(kFrame);
+  }
+  float Height() const { return player->GetTransform().GetPosition().y; }
+
+  hr::TouchControls touch{runtime};
+  hr::GameObject* player = nullptr;
+  hr::CharacterMotor* motor = nullptr;
+  PlayerController* controls = nullptr;
+  Gun* guns[4] = {};
+};
+
+TEST_F(PlayerControlsTest, WeaponSlotThreeIsTakenAtTheStartAndTheSlotButtonsChangeIt) {
+  Settle();
+  EXPECT_EQ(motor->GetCurrentWeapon(), 3);
+  hr::TouchControls::PressButton("1");
+  Run(0.1f);
+  EXPECT_EQ(motor->GetCurrentWeapon(), 1);
+  hr::TouchControls::ReleaseButton("1");
+}
+
+TEST_F(PlayerControlsTest, HoldingJumpJumpsOncePerPress) {
+  Settle();
+  const auto countTakeOffs = [&](int frames) {
+    int takeOffs = 0;
+    bool airborne = false;
+    for (int frame = 0; frame < frames; ++frame) {
+      runtime.Tick(kFrame);
+      const bool up = Height() > 0.1f;
+      if (up && !airborne) ++takeOffs;
+      airborne = up;
+    }
+    return takeOffs;
+  };
+  hr::TouchControls::PressButton("Jump");
+  EXPECT_EQ(countTakeOffs(120), 1);  // two seconds held: one jump, landed long since
+  hr::TouchControls::ReleaseButton("Jump");
+  runtime.Tick(kFrame);
+  hr::TouchControls::PressButton("Jump");
+  EXPECT_EQ(countTakeOffs(60), 1);
+  hr::TouchControls::ReleaseButton("Jump");
+}
+
+TEST_F(PlayerControlsTest, CrouchAndZoomAreToggles) {
+  Settle();
+  hr::TouchControls::TapButton("C");
+  Run(0.2f);
+  EXPECT_TRUE(controls->Crouch);
+  EXPECT_TRUE(motor->IsCrouching());
+  Run(1.0f);
+  EXPECT_TRUE(motor->IsCrouching());  // stays down until the next press
+  hr::TouchControls::TapButton("C");
+  Run(0.2f);
+  EXPECT_FALSE(controls->Crouch);
+  EXPECT_FALSE(motor->IsCrouching());
+
+  hr::TouchControls::TapButton("Z");
+  Run(0.2f);
+  EXPECT_TRUE(controls->aim);
+  EXPECT_TRUE(motor->IsZooming());
+  hr::TouchControls::TapButton("Z");
+  Run(0.2f);
+  EXPECT_FALSE(motor->IsZooming());
+}
+
+TEST_F(PlayerControlsTest, ASlightDeflectionRunsAlongTheStickRelativeToTheCameraHeading) {
+  Settle();
+  // The camera looks along +X: forward on the stick runs along +X.
+  motor->SetLookTarget({50, 1.5f, 0});
+  hr::TouchControls::SetAxisOverride("V", 0.1f);
+  Run(1.0f);
+  hr::TouchControls::SetAxisOverride("V", 0.0f);
+  const hr::Vec3 velocity = motor->GetVelocity();
+  EXPECT_NEAR(std::atan2(velocity.z, velocity.x), 0.0f, 0.05f);
+  EXPECT_NEAR(glm::length(hr::Vec3(velocity.x, 0, velocity.z)), motor->RunSpeed, 0.2f);
+}
+
+TEST_F(PlayerControlsTest, FireAndReloadActWhileHeld) {
+  Settle();
+  Gun* gun = guns[3];
+  gun->RayLayer = hr::LayerMask::All();
+  motor->SetFireTarget({0, 1.4f, 30});
+  hr::TouchControls::PressButton("F");
+  Run(0.5f);
+  hr::TouchControls::ReleaseButton("F");
+  const int left = gun->Clip;
+  EXPECT_LT(left, gun->ClipSize);
+  Run(0.2f);
+  EXPECT_EQ(gun->Clip, left);  // released: no more shots
+
+  hr::TouchControls::PressButton("R");
+  Run(motor->ReloadSeconds + 0.2f);
+  hr::TouchControls::ReleaseButton("R");
+  EXPECT_EQ(gun->Clip, gun->ClipSize);
+}
+
+TEST(PlayerControllerRules, StickDirectionsTurnWithTheHeading) {
+  const hr::Vec3 ahead = PlayerController::MoveDirection(0.0f, 0.2f, 0.0f);
+  EXPECT_NEAR(ahead.z, 1.0f, 1e-6f);
+  const hr::Vec3 right = PlayerController::MoveDirection(0.0f, 1.0f, 90.0f);
+  EXPECT_NEAR(right.x, 1.0f, 1e-6f);
+  const hr::Vec3 diagonal = PlayerController::MoveDirection(-0.3f, -0.3f, 0.0f);
+  EXPECT_NEAR(glm::length(diagonal), 1.0f, 1e-6f);
+  EXPECT_NEAR(diagonal.x, diagonal.z, 1e-6f);
+  EXPECT_EQ(PlayerController::MoveDirection(0.0f, 0.0f, 45.0f), hr::Vec3(0.0f));
+}
+
+// The camera on its own (no rig): it stays where it is put and looks along +Z.
+class FollowCameraRulesTest : public CombatTest {
+protected:
+  void SetUp() override {
+    CombatTest::SetUp();
+    player = Object("Player", {0, 0, -3});
+    motor = player->AddComponent<hr::CharacterMotor>();
+    hr::GameObject* cameraObject = Object("Main Camera", {0, 1.6f, -5});
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<hr::Camera>();
+    camera = cameraObject->AddComponent<ThirdPersonCamera>();
+    camera->Target = player;
+    camera->Crosshair = hr::Texture::White();
+  }
+  // The colour of the crosshair drawn this frame (the first quad of the overlay).
+  hr::Color DrawnCrosshair() {
+    const auto vertices = renderSystem.GetOverlay().GetVertices();
+    EXPECT_FALSE(vertices.empty());
+    if (vertices.empty()) return hr::Color::Clear();
+    const glm::vec4 c = hr::UnpackColor(vertices[0].color);
+    return {c.r, c.g, c.b, c.a};
+  }
+
+  std::unique_ptr<hr::NullWindow> window = hr::CreateNullWindow({.width = 1280, .height = 720});
+  hr::NullRenderer renderer{*window};
+  hr::RenderSystem renderSystem{runtime, renderer};
+  hr::TouchControls touch{runtime};
+  hr::GameObject* player = nullptr;
+  hr::CharacterMotor* motor = nullptr;
+  ThirdPersonCamera* camera = nullptr;
+};
+
+TEST_F(FollowCameraRulesTest, TheStickUpLowersThePitchDownToItsLimitAndTurnsScaleWithTime) {
+  hr::TouchControls::SetAxisOverride("MY", 1.0f);
+  float last = camera->Vertical;
+  for (int frame = 0; frame < 60; ++frame) {
+    runtime.Tick(kFrame);
+    EXPECT_LE(camera->Vertical, last);
+    last = camera->Vertical;
+  }
+  EXPECT_EQ(camera->Vertical, ThirdPersonCamera::kMinVertical);
+  hr::TouchControls::SetAxisOverride("MY", -1.0f);
+  Run(2.0f);
+  EXPECT_EQ(camera->Vertical, ThirdPersonCamera::kMaxVertical);
+  hr::TouchControls::SetAxisOverride("MY", 0.0f);
+
+  hr::TouchControls::SetAxisOverride("MX", 1.0f);
+  runtime.SetTimeScale(0.5f);
+  const float before = camera->Horizontal;
+  runtime.Tick(kFrame);
+  EXPECT_NEAR(camera->Horizontal - before, camera->HorizontalRotateSpeed * 0.5f, 1e-4f);
+  runtime.SetTimeScale(0.0f);
+  const float frozen = camera->Horizontal;
+  Run(0.5f);
+  EXPECT_EQ(camera->Horizontal, frozen);
+  hr::TouchControls::SetAxisOverride("MX", 0.0f);
+  runtime.SetTimeScale(1.0f);
+}
+
+TEST(FollowCameraRules, YawGoesTheShortWayRoundAndPitchStaysInItsRange) {
+  float horizontal = 179.0f;
+  float vertical = 69.0f;
+  ThirdPersonCamera::TurnAngles(horizontal, vertical, 1.0f, -1.0f, 3.0f, 3.0f, 1.0f);
+  EXPECT_NEAR(horizontal, -178.0f, 1e-4f);
+  EXPECT_EQ(vertical, 70.0f);
+  ThirdPersonCamera::TurnAngles(horizontal, vertical, NAN, 0.0f, 3.0f, 3.0f, 1.0f);
+  EXPECT_NEAR(horizontal, -178.0f, 1e-4f);
+}
+
+TEST_F(FollowCameraRulesTest, TheCrosshairIsRedOnlyWhileTheRayMeetsAnEnemyFirstWithin40Metres) {
+  struct Case {
+    const char* name;
+    float enemyAt;   // metres in front of the camera
+    bool wall;       // a plain wall half-way
+    bool red;
+  };
+  const Case cases[] = {
+      {"enemy at 20 m", 20.0f, false, true},
+      {"enemy behind a wall", 20.0f, true, false},
+      {"enemy at 45 m", 45.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hr::GameObject* enemy = Box("Enemy", {0, 1.6f, -5 + c.enemyAt}, {1, 2, 1});
+    enemy->SetTag("Enemy");
+    hr::GameObject* wall = c.wall ? Box("Wall", {0, 1.6f, -5 + c.enemyAt / 2}, {3, 3, 0.2f}) : nullptr;
+    runtime.Tick(kFrame);
+    EXPECT_EQ(camera->GotEnemy, c.red);
+    const hr::Color drawn = DrawnCrosshair();
+    EXPECT_EQ(drawn == hr::Color::Red(), c.red);
+    EXPECT_EQ(drawn == hr::Color::White(), !c.red);
+    runtime.Destroy(*enemy);
+    if (wall) runtime.Destroy(*wall);
+    runtime.Tick(kFrame);
+  }
+}
+
+TEST_F(FollowCameraRulesTest, TheMotorLooksAndFiresWhereTheCameraLooks) {
+  runtime.Tick(kFrame);
+  ASSERT_TRUE(motor->HasLookTarget());
+  EXPECT_NEAR(motor->GetLookTarget().z, -5.0f + ThirdPersonCamera::kLookMetres, 1e-3f);
+  EXPECT_EQ(motor->GetFireTarget(), motor->GetLookTarget());
+}
+
+TEST(FollowCameraRules, TheCrosshairShiftsByTheKickTimesTheRecoilIntensity) {
+  const hr::Vec2 screen(1280, 720);
+  EXPECT_EQ(ThirdPersonCamera::CrosshairCentre(screen, {600, 300}, {600, 280}, 0.0f), hr::Vec2(640, 360));
+  EXPECT_EQ(ThirdPersonCamera::CrosshairCentre(screen, {600, 300}, {600, 280}, 0.5f), hr::Vec2(640, 350));
+  EXPECT_EQ(ThirdPersonCamera::CrosshairCentre(screen, {0, 0}, {NAN, 0}, 1.0f), hr::Vec2(640, 360));
+}
+
+}  // namespace
+}  // namespace combat_test
