@@ -358,6 +358,21 @@ TEST_F(AIControllerTest, MissingPiecesLeaveTheEnemyIdleWithoutCrashing) {
     EXPECT_TRUE(enemy->IsAware());
   }
   {
+    SCOPED_TRACE("no gun in its weapon slot and no capsule");
+    hr::GameObject* body = Object("Unarmed", {0, 0, 9});
+    body->AddComponent<hr::CharacterMotor>();
+    auto* enemy = body->AddComponent<AIController>();
+    enemy->weapon = 2;
+    enemy->Fire = true;
+    enemy->Look = true;
+    body->SendMessage("OnHit", AHit());
+    Run(0.5f);
+    EXPECT_TRUE(enemy->IsAware());
+    EXPECT_EQ(MotorOf(enemy)->GetCurrentWeapon(), 0);
+    EXPECT_FALSE(MotorOf(enemy)->IsFiring());
+    EXPECT_EQ(AIController::CharacterHeight(AIController::FindCapsule(*body)), 1.0f);
+  }
+  {
     SCOPED_TRACE("a dead enemy, then a dead player");
     AIController* enemy = Enemy({3, 0, 0});
     MotorOf(enemy)->OnDead();
