@@ -35,6 +35,7 @@ hr::GameObject* GunEffects::MakePooled(const char* what, int index, const char* 
 
 void GunEffects::OnCreate() {
   audio_ = GetGameObject().GetComponent<hr::AudioSource>();
+  gun_ = GetGameObject().GetComponent<Gun>();
   for (int i = 0; i < kPoolSize; ++i) {
     if (TracerMaterial) streaks_[i].object = MakePooled("Tracer", i, "box", TracerMaterial);
     if (ImpactMaterial) sparks_[i].object = MakePooled("Spark", i, "sphere", ImpactMaterial);
@@ -96,6 +97,12 @@ int GunEffects::GetActiveCount() const {
 
 void GunEffects::OnLateUpdate() {
   const double now = GetRuntime().GetTime().time;
+  if (const Gun* gun = gun_.Get()) {
+    if (lastClip_ >= 0 && gun->Clip > lastClip_ && ReloadSound) {
+      if (hr::AudioSource* source = audio_.Get()) source->PlayOneShot(ReloadSound, ShotVolume);
+    }
+    lastClip_ = gun->Clip;
+  }
   // Due effects, in the order they were queued; later ones wait for a later frame.
   int kept = 0;
   for (int i = 0; i < pendingCount_; ++i) {
@@ -221,6 +228,7 @@ const auto kRegistration = hr::Registration<GunEffects>("GunEffects")
                                .Field("ImpactSeconds", &GunEffects::ImpactSeconds)
                                .Field("ShotSound", &GunEffects::ShotSound)
                                .Field("ShotVolume", &GunEffects::ShotVolume)
+                               .Field("ReloadSound", &GunEffects::ReloadSound)
                                .Field("FleshImpactSound", &GunEffects::FleshImpactSound)
                                .Field("HardImpactSound", &GunEffects::HardImpactSound)
                                .Field("ImpactVolume", &GunEffects::ImpactVolume)

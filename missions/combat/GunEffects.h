@@ -1,5 +1,6 @@
 // What a shot looks and sounds like: the muzzle flash, a tracer streaking from the muzzle to
-// where the shot went, a spark where it struck, the shot's sound and the sound of the impact.
+// where the shot went, a spark where it struck, the shot's sound and the sound of the impact;
+// and the click of a reload.
 // Sits on the gun's object and follows the gun's "OnFire" and "OnShot", each at its own delay
 // within the frame, so the shots of one slow frame still leave one after the other.
 //
@@ -38,6 +39,7 @@ public:
   float ImpactSeconds = 0.12f;
   hr::AudioClipPtr ShotSound;             // played on the gun's AudioSource
   float ShotVolume = 1.0f;
+  hr::AudioClipPtr ReloadSound;           // when the clip is filled again
   hr::AudioClipPtr FleshImpactSound;      // where a shot strikes a character
   hr::AudioClipPtr HardImpactSound;       // anything else
   float ImpactVolume = 0.6f;
@@ -92,5 +94,7 @@ private:
   int nextStreak_ = 0;
   int nextSpark_ = 0;
   double flashUntil_ = -1.0;
+  int lastClip_ = -1;                     // the gun's clip last frame, to hear reloads
   hr::Ref<hr::AudioSource> audio_;
+  hr::Ref<Gun> gun_;
 };

@@ -73,6 +73,7 @@ TEST_F(CombatTemplatesTest, EachWeaponLoadsReadyToFire) {
     EXPECT_TRUE(effects->TracerMaterial);
     EXPECT_TRUE(effects->ImpactMaterial);
     EXPECT_TRUE(effects->ShotSound);
+    EXPECT_TRUE(effects->ReloadSound);
   }
   ExpectCleanLog();
 }
