@@ -15,6 +15,11 @@
 #include "engine/render/Window.h"
 #include "tests/engine/render/RenderTestScene.h"
 
+// The software GL driver's worker threads sometimes end while LeakSanitizer stops the world at
+// exit, which it then reports as a fatal error of its own (seen in full parallel runs). This
+// program runs without the leak check; every other test program keeps it.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace hr {
 namespace {
 
