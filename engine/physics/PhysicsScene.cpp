@@ -60,6 +60,7 @@ struct PhysicsScene::Body {
   // so queries look at the fields of fresh records too.
   bool fresh = true;
   std::uint32_t changeCount = 0;
+  Vec3 syncedPosition{0.0f};          // Character kind: where the body was last put
   int layer = 0;
   Vec3 scale{1.0f};
   // Rigidbody kind: what the world was last given.
@@ -270,6 +271,7 @@ void PhysicsScene::CreateCharacterBody(Body& record) {
   const std::string path = object.GetPath();
   record.character = CharacterOf(controller);
   record.changeCount = transform.GetChangeCount();
+  record.syncedPosition = transform.GetPosition();
   record.layer = object.GetLayer();
   record.scale = transform.GetLossyScale();
   CharacterDesc desc = record.character;
@@ -431,8 +433,14 @@ void PhysicsScene::SyncPose(Body& record) {
   const Transform& transform = object.GetTransform();
   if (transform.GetChangeCount() != record.changeCount) {
     record.changeCount = transform.GetChangeCount();
+    // A character's capsule stands upright whatever its object's heading: turning it is no
+    // teleport, and must not cost it its footing.
+    const Vec3 position = transform.GetPosition();
+    const bool turnedOnly = record.kind == Body::Kind::Character &&
+                            glm::length(position - record.syncedPosition) < 1e-5f;
+    record.syncedPosition = position;
     // Code moved it: a teleport (kinematic bodies that should push use MovePosition).
-    world_.SetBodyPose(record.id, transform.GetPosition(), transform.GetRotation(), true);
+    if (!turnedOnly) world_.SetBodyPose(record.id, position, transform.GetRotation(), true);
     const Vec3 scale = transform.GetLossyScale();
     if (scale != record.scale) {
       record.scale = scale;
@@ -631,6 +639,7 @@ void PhysicsScene::Move(CharacterController& controller, const Vec3& motion) {
   const MoveResult result = world_.MoveCharacter(record->id, motion, contacts);
   transform.SetPosition(result.position);
   record->changeCount = transform.GetChangeCount();
+  record->syncedPosition = transform.GetPosition();
   controller.grounded_ = result.grounded;
   controller.flags_ = static_cast<CollisionFlags>(result.collisionSides);
   const float dt = controller.GetRuntime().DeltaTime();

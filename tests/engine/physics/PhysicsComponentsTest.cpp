@@ -336,6 +336,27 @@ TEST_F(ComponentsTest, CharacterReportsEveryColliderItRunsInto) {
   EXPECT_GT(controller->GetVelocity().x, 0.5f);
 }
 
+TEST_F(ComponentsTest, TurningACharacterEveryFrameKeepsItsFooting) {
+  Floor();
+  GameObject* player = Object("Player", {0, 0.01f, 0});
+  auto* controller = player->AddComponent<CharacterController>();
+  controller->center = {0, 1, 0};
+  for (int i = 0; i < 30; ++i) {  // land
+    controller->Move(Vec3(0, -1.0f, 0) * kFrame);
+    Frames(1);
+  }
+  ASSERT_TRUE(controller->IsGrounded());
+  int airborne = 0;
+  for (int i = 0; i < 120; ++i) {
+    // The motor turns the body towards where it looks, then walks: no teleport, no fall.
+    player->GetTransform().Rotate({0, 5, 0});
+    controller->Move(Vec3(1.0f, -0.5f, 0) * kFrame);
+    Frames(1);
+    if (!controller->IsGrounded()) ++airborne;
+  }
+  EXPECT_EQ(airborne, 0);
+}
+
 TEST_F(ComponentsTest, CharactersFollowCodeAndTheLayerSettings) {
   Floor();
   BoxCollider* corpse = Box("Corpse", {3, 1, 0}, {1, 2, 1});
