@@ -292,7 +292,7 @@ struct Store::Database {
 };
 
 fs::path Store::DefaultDataDirectory() {
-  // The base directory specification ignores relative values.
+  // The base directory rules ignore relative values.
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome && dataHome[0] == '/') return fs::path(dataHome) / "highrise";
   const char* home = std::getenv("HOME");

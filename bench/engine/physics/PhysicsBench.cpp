@@ -292,14 +292,14 @@ struct ComponentScene {
   Runtime runtime;
   std::vector<CharacterController*> walkers;
 
-  explicit ComponentScene(const Scene& spec) {
+  explicit ComponentScene(const Scene& layout) {
     hr::Scene& scene = runtime.CreateActiveScene("bench");
-    for (const BoxSpec& box : spec.statics) {
+    for (const BoxSpec& box : layout.statics) {
       GameObject* object = scene.CreateObject("Box");
       object->GetTransform().SetPositionAndRotation(box.position, box.rotation);
       object->AddComponent<BoxCollider>()->size = box.halfExtents * 2.0f;
     }
-    for (const BodySpec& body : spec.bodies) {
+    for (const BodySpec& body : layout.bodies) {
       GameObject* object = scene.CreateObject("Body");
       object->GetTransform().SetPosition(body.position);
       if (body.sphere)
@@ -308,7 +308,7 @@ struct ComponentScene {
         object->AddComponent<BoxCollider>()->size = glm::vec3(body.size * 2.0f);
       object->AddComponent<Rigidbody>();
     }
-    for (const WalkerSpec& walker : spec.walkers) {
+    for (const WalkerSpec& walker : layout.walkers) {
       GameObject* object = scene.CreateObject("Walker");
       object->GetTransform().SetPosition(walker.position);
       auto* controller = object->AddComponent<CharacterController>();
@@ -322,8 +322,8 @@ struct ComponentScene {
   }
 
   // One frame of exactly one fixed step: the moves (as a kit would make them), then the step.
-  void Frame(const Scene& spec, float time, bool walk = true) {
-    for (std::size_t i = 0; walk && i < walkers.size(); ++i) walkers[i]->Move(WalkDelta(spec.walkers[i], time));
+  void Frame(const Scene& layout, float time, bool walk = true) {
+    for (std::size_t i = 0; walk && i < walkers.size(); ++i) walkers[i]->Move(WalkDelta(layout.walkers[i], time));
     runtime.Tick(kStep);
   }
 };

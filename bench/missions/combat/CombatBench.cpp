@@ -26,37 +26,7 @@
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/PlayerCharacter.h"
-
-// Every heap allocation of the process, counted, so the steady frame can show it makes none.
-// g++ pairs the replaced operators with the library's when it inlines them and warns that they
-// do not match: both sides of the pair are replaced here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::size_t gAllocations = 0;
-
-void* CountedAllocation(std::size_t size) noexcept {
-  ++gAllocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  if (void* p = CountedAllocation(size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -186,14 +156,17 @@ void BM_EnemyFrame(benchmark::State& state) {
   hr::Log::ClearHistory();
 
   std::size_t frames = 0;
-  const std::size_t allocationsBefore = gAllocations;
+  std::size_t allocations = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    runtime.Tick(kFrameSeconds);
-    ++frames;
+  {
+    const hr::test::AllocationCount count;
+    for (auto _ : state) {
+      runtime.Tick(kFrameSeconds);
+      ++frames;
+    }
+    allocations = static_cast<std::size_t>(count.Get());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const std::size_t allocations = gAllocations - allocationsBefore;
 
   int aware = 0;
   double shots = 0.0;

@@ -26,7 +26,7 @@ AudioClipPtr DecodeOk(const std::vector<std::uint8_t>& bytes) {
 
 struct FormatCase {
   const char* label;
-  WavSpec spec;
+  WavSpec format;
   std::vector<std::uint8_t> payload;
   int channels;
   std::vector<std::int16_t> expected;
@@ -49,7 +49,7 @@ TEST(AudioClipTest, DecodesEveryWavSampleFormatToPcm16) {
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.label);
-    AudioClipPtr clip = DecodeOk(MakeWav(c.spec, c.payload));
+    AudioClipPtr clip = DecodeOk(MakeWav(c.format, c.payload));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->GetChannels(), c.channels);
     EXPECT_EQ(clip->GetSampleRate(), 22050);

@@ -28,24 +28,24 @@ struct WavSpec {
   std::int32_t blockAlignOverride = -1;
 };
 
-// A RIFF/WAVE file with a fmt chunk for `spec`, an odd-sized chunk the reader must skip, and
+// A RIFF/WAVE file with a fmt chunk for `format`, an odd-sized chunk the reader must skip, and
 // `payload` as the data chunk.
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec, const std::vector<std::uint8_t>& payload) {
+inline std::vector<std::uint8_t> MakeWav(const WavSpec& format, const std::vector<std::uint8_t>& payload) {
   std::vector<std::uint8_t> fmt;
-  PutU16(fmt, spec.encoding);
-  PutU16(fmt, spec.channels);
-  PutU32(fmt, spec.sampleRate);
-  const std::uint16_t blockAlign = spec.blockAlignOverride >= 0
-                                       ? std::uint16_t(spec.blockAlignOverride)
-                                       : std::uint16_t(spec.channels * spec.bits / 8);
-  PutU32(fmt, spec.sampleRate * blockAlign);
+  PutU16(fmt, format.encoding);
+  PutU16(fmt, format.channels);
+  PutU32(fmt, format.sampleRate);
+  const std::uint16_t blockAlign = format.blockAlignOverride >= 0
+                                       ? std::uint16_t(format.blockAlignOverride)
+                                       : std::uint16_t(format.channels * format.bits / 8);
+  PutU32(fmt, format.sampleRate * blockAlign);
   PutU16(fmt, blockAlign);
-  PutU16(fmt, spec.bits);
-  if (spec.encoding == 0xFFFE) {
+  PutU16(fmt, format.bits);
+  if (format.encoding == 0xFFFE) {
     PutU16(fmt, 22);
-    PutU16(fmt, spec.bits);
+    PutU16(fmt, format.bits);
     PutU32(fmt, 0);  // channel mask
-    PutU16(fmt, spec.subEncoding);
+    PutU16(fmt, format.subEncoding);
     const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                        0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     fmt.insert(fmt.end(), guidTail, guidTail + 14);

@@ -13,7 +13,7 @@ namespace hr::test {
 inline constexpr float kStep = 0.02f;
 
 // Options of a test body; the defaults make a static solid on layer 0.
-struct Spec {
+struct BodySetup {
   BodyKind kind = BodyKind::Static;
   bool trigger = false;
   int layer = 0;
@@ -38,33 +38,33 @@ protected:
     Log::ClearHistory();
   }
 
-  BodyId Add(const ShapeDesc& shape, glm::vec3 position, const Spec& spec = {}) {
+  BodyId Add(const ShapeDesc& shape, glm::vec3 position, const BodySetup& setup = {}) {
     BodyDesc desc;
-    desc.kind = spec.kind;
+    desc.kind = setup.kind;
     desc.shapes = {&shape, 1};
-    desc.isTrigger = spec.trigger;
+    desc.isTrigger = setup.trigger;
     desc.position = position;
-    desc.rotation = spec.rotation;
-    desc.layer = spec.layer;
-    desc.userData = spec.user;
-    desc.owner = spec.owner;
-    desc.massKg = spec.massKg;
-    desc.useGravity = spec.useGravity;
-    desc.name = spec.name;
+    desc.rotation = setup.rotation;
+    desc.layer = setup.layer;
+    desc.userData = setup.user;
+    desc.owner = setup.owner;
+    desc.massKg = setup.massKg;
+    desc.useGravity = setup.useGravity;
+    desc.name = setup.name;
     return world.CreateBody(desc);
   }
 
-  BodyId Box(glm::vec3 position, glm::vec3 halfExtents, const Spec& spec = {}) {
-    return Add(ShapeDesc::Box(halfExtents), position, spec);
+  BodyId Box(glm::vec3 position, glm::vec3 halfExtents, const BodySetup& setup = {}) {
+    return Add(ShapeDesc::Box(halfExtents), position, setup);
   }
 
-  BodyId Ball(glm::vec3 position, float radius, const Spec& spec = {}) {
-    return Add(ShapeDesc::Sphere(radius), position, spec);
+  BodyId Ball(glm::vec3 position, float radius, const BodySetup& setup = {}) {
+    return Add(ShapeDesc::Sphere(radius), position, setup);
   }
 
   // A wide static floor whose top is at y = topY.
-  BodyId Ground(float topY = 0.0f, const Spec& spec = {}) {
-    return Box({0.0f, topY - 0.5f, 0.0f}, {100.0f, 0.5f, 100.0f}, spec);
+  BodyId Ground(float topY = 0.0f, const BodySetup& setup = {}) {
+    return Box({0.0f, topY - 0.5f, 0.0f}, {100.0f, 0.5f, 100.0f}, setup);
   }
 
   // Steps n times, keeping every event in the order it came.
