@@ -229,7 +229,7 @@ GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform*
            Str("objects are nested deeper than ", kMaxDepth, " levels"));
     return nullptr;
   }
-  if (Member(json, "template")) return BuildInstance(json, scope, parent, depth);
+  if (Member(json, "template")) return BuildInstance(json, scope, parent, depth, name);
 
   std::string ownName = "GameObject";
   if (const Json* nameJson = Member(json, "name"); nameJson && !name) {
@@ -249,11 +249,12 @@ GameObject* SceneBuilder::BuildObject(const Json& json, Scope& scope, Transform*
 }
 
 GameObject* SceneBuilder::BuildInstance(const Json& json, Scope& scope, Transform* parent,
-                                        int depth) {
+                                        int depth, const std::string* outerName) {
   const Json& pathJson = *Member(json, "template");
   const Json* nameJson = Member(json, "name");
   const std::string* name = nameJson && nameJson->is_string()
                                 ? &nameJson->get_ref<const std::string&>() : nullptr;
+  if (outerName) name = outerName;
   // The copy does not exist yet; errors name it by where it would have been.
   std::string where = ParentPath(parent);
   if (name) where += (where.empty() ? "" : "/") + *name;

@@ -72,7 +72,10 @@ private:
   // `name`, when given, replaces the entry's own name (a copy named by the file that makes it).
   GameObject* BuildObject(const nlohmann::json& json, Scope& scope, Transform* parent, int depth,
                           const std::string* name = nullptr);
-  GameObject* BuildInstance(const nlohmann::json& json, Scope& scope, Transform* parent, int depth);
+  // `outerName`: the name a copy of a template gives the template's root, when that root is
+  // itself a copy of another template (the outermost name wins).
+  GameObject* BuildInstance(const nlohmann::json& json, Scope& scope, Transform* parent, int depth,
+                            const std::string* outerName = nullptr);
   // `from` and `instanceAt`: where the copy was asked for (null for copies made in code).
   GameObject* BuildTemplateRoot(const Template& source, const Scope* from,
                                 const nlohmann::json* instanceAt, Transform* parent, int depth,

@@ -113,6 +113,15 @@ TEST_F(SceneLoadTest, TemplateCopiesKeepTheirOwnIdsAndTakeTheirOverrides) {
   EXPECT_EQ(first->Drop, second->Drop);
 }
 
+TEST_F(SceneLoadTest, ACopyNamesTheRootOfATemplateThatIsItselfACopy) {
+  Scene& scene = runtime.CreateActiveScene("nested");
+  ASSERT_TRUE(LoadSceneFile(runtime, "scenes/nested.json", scene));
+  GameObject* captain = scene.FindPath("Captain");
+  ASSERT_NE(captain, nullptr);
+  EXPECT_EQ(captain->GetTag(), "Elite");
+  EXPECT_NE(scene.FindPath("Captain/Gun"), nullptr);
+}
+
 TEST_F(SceneLoadTest, PersistentObjectsSurviveLoadsAndEverythingElseIsFresh) {
   ASSERT_TRUE(runtime.LoadNow(SceneRequest::ByIndex(0)));
   const Ref<GameObject> language = Find("Language");
