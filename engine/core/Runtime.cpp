@@ -24,6 +24,16 @@ bool RunsBefore(const Component* a, const Component* b) {
   return orderA != orderB ? orderA < orderB : a->GetSequence() < b->GetSequence();
 }
 
+// The object and every descendant, parents before their children.
+std::vector<GameObject*> Subtree(GameObject& root) {
+  std::vector<GameObject*> subtree{&root};
+  for (std::size_t i = 0; i < subtree.size(); ++i) {
+    for (Transform* child : subtree[i]->GetTransform().GetChildren())
+      subtree.push_back(&child->GetGameObject());
+  }
+  return subtree;
+}
+
 }  // namespace
 
 std::string SceneRequest::Describe() const {
@@ -103,11 +113,7 @@ void Runtime::KeepAcrossLoads(GameObject& root) {
   }
   Scene& from = root.GetScene();
   if (&from == persistentScene_.get()) return;
-  std::vector<GameObject*> subtree{&root};
-  for (std::size_t i = 0; i < subtree.size(); ++i) {
-    for (Transform* child : subtree[i]->GetTransform().GetChildren())
-      subtree.push_back(&child->GetGameObject());
-  }
+  const std::vector<GameObject*> subtree = Subtree(root);
   for (GameObject* object : subtree) {
     const bool isRoot = object == &root;
     std::unique_ptr<GameObject> owned = from.Release(*object);
@@ -499,12 +505,7 @@ void Runtime::Destroy(GameObject& object, float delaySeconds) {
   }
   // From now on the object and its subtree hear no more messages; they go at the end of the
   // frame.
-  std::vector<GameObject*> subtree{&object};
-  for (std::size_t i = 0; i < subtree.size(); ++i) {
-    subtree[i]->destroying_ = true;
-    for (Transform* child : subtree[i]->GetTransform().GetChildren())
-      subtree.push_back(&child->GetGameObject());
-  }
+  for (GameObject* member : Subtree(object)) member->destroying_ = true;
   destroyQueue_.emplace_back(&object);
 }
 
@@ -558,11 +559,7 @@ void Runtime::DestroyComponentNow(Component& component) {
 
 void Runtime::DestroyObjectNow(GameObject& object) {
   // Hooks first, for the whole subtree, while every object of it still exists.
-  std::vector<GameObject*> subtree{&object};
-  for (std::size_t i = 0; i < subtree.size(); ++i) {
-    for (Transform* child : subtree[i]->GetTransform().GetChildren())
-      subtree.push_back(&child->GetGameObject());
-  }
+  const std::vector<GameObject*> subtree = Subtree(object);
   for (GameObject* member : subtree) member->destroying_ = true;
   for (GameObject* member : subtree) {
     for (std::size_t i = 0; i < member->components_.size(); ++i) {
