@@ -1,0 +1,16 @@
+# The autoplay bot through the program: its own small levels (tests/missions/bot/content, with
+# their build list), and the shipped level 0 from the title screen. include()d from
+# CMakeLists.txt after hr_add_app_test.
+set(HR_BOT_CONTENT ${CMAKE_SOURCE_DIR}/tests/missions/bot/content)
+
+# The yard, by its route: around the wall to the guards, then to the check point.
+hr_add_app_test(bot_wins_yard
+  ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0
+  EXPECT "autoplay: objective 0 (Kill): walking to point 1/2" "autoplay: taking weapon 4"
+         "autoplay: objective 0 (Kill): fighting Guard" "autoplay: objective 1 (Secure): going for the check point Gate"
+         "autoplay: level 0 won in")
+# Without a route the bot goes straight for the guards and the check point.
+hr_add_app_test(bot_wins_yard_without_route
+  ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard_no_route --level 0
+  EXPECT "autoplay: level 0 has no route; going straight for enemies and check points"
+         "autoplay: level 0 won in")
