@@ -48,6 +48,8 @@ constexpr float kAimDegreesPerSecond = 320.0f;
 constexpr float kWalkDegreesPerSecond = 220.0f;
 constexpr float kCloseInMetres = 24.0f;   // farther targets are walked towards while fought
 constexpr float kCloseEnemyMetres = 15.0f;  // no reload in a lull with an enemy this close
+constexpr float kOnTargetDegrees = 1.5f;    // the aim counts as on its point within this
+constexpr float kBlockedSeconds = 0.4f;     // aimed without a red crosshair this long: blocked
 // The weapon slot buttons; slot i is shown to the player as i + 1.
 constexpr const char* kSlotButtons[] = {"0", "1", "2", "3"};
 
@@ -333,6 +335,12 @@ void Autopilot::Play(float seconds) {
   if (scanLeft_ <= 0.0f) {
     scanLeft_ = kScanSeconds;
     Scan();
+  } else {
+    // Between two looks the dead are known at once: no walking to a body.
+    for (std::size_t i = 0; i < sightings_.size(); ++i) {
+      const hr::CharacterMotor* enemy = enemies_[i].Get();
+      if (!enemy || !enemy->IsAlive()) sightings_[i].alive = false;
+    }
   }
 
   // The enemy fought goes on being fought for a moment out of sight (it stepped behind a
@@ -478,8 +486,12 @@ void Autopilot::Fight(int target) {
 
   const hr::Vec3 aim = bot::LeadPoint(position + hr::Vec3(0.0f, kChestHeight, 0.0f),
                                       enemy->GetVelocity(), kLeadSeconds);
-  Look(aim, kAimDegreesPerSecond);
+  const bool onTarget = Look(aim, kAimDegreesPerSecond);
   Hold("F", camera->GotEnemy && !empty);
+  // Aimed, yet the crosshair meets something else: the camera over the shoulder looks into a
+  // corner the eyes see past. A step towards the enemy clears the line.
+  if (onTarget && !camera->GotEnemy) blockedSeconds_ += GetRuntime().DeltaTime();
+  else if (camera->GotEnemy) blockedSeconds_ = 0.0f;
 
   const hr::CharacterHealth* health = health_.Get();
   const float heading = motor->GetHorizontalLookAngle();
@@ -487,7 +499,7 @@ void Autopilot::Fight(int target) {
   if (health && health->GetFraction() < kLowHealth) {
     stick = bot::MoveStickAlong(playerPosition - position, heading);
     SetActivity(AutopilotActivity::BackingOff, &enemyObject);
-  } else if (distance > kCloseInMetres) {
+  } else if (distance > kCloseInMetres || blockedSeconds_ > kBlockedSeconds) {
     stick = bot::MoveStickToward(playerPosition, position, heading);
     SetActivity(AutopilotActivity::Fighting, &enemyObject);
   } else {
@@ -637,7 +649,8 @@ void Autopilot::Steer(const hr::Vec3& goal, float seconds, float lookPitch) {
     stuck_.Reset();
   } else if (move != bot::Unstick::None) {
     if (stuck_.HasJustStarted()) {
-      hr::Log::Game(hr::Str("autoplay: stuck for ", bot::StuckWatch::kStuckSeconds, " s; ",
+      hr::Log::Game(hr::Str("autoplay: objective ", legObjective_, " (", ObjectiveName(),
+                            "): no closer for ", bot::StuckWatch::kStuckSeconds, " s; ",
                             bot::Describe(move)));
     }
     // The manoeuvre is given relative to the way to the goal.
@@ -650,7 +663,7 @@ void Autopilot::Steer(const hr::Vec3& goal, float seconds, float lookPitch) {
   Controls::SetAxisOverride("V", stick.y);
 }
 
-void Autopilot::Look(const hr::Vec3& point, float degreesPerSecond) {
+bool Autopilot::Look(const hr::Vec3& point, float degreesPerSecond) {
   ThirdPersonCamera* camera = camera_.Get();
   const hr::Vec3 from = camera->GetTransform().GetPosition();
   const float yawError = hr::DeltaAngle(camera->Horizontal, bot::HeadingDegrees(from, point));
@@ -663,6 +676,7 @@ void Autopilot::Look(const hr::Vec3& point, float degreesPerSecond) {
                       camera->VerticalRotateSpeed, style);
   Controls::SetAxisOverride("MX", stick.mx);
   Controls::SetAxisOverride("MY", stick.my);
+  return std::abs(yawError) < kOnTargetDegrees && std::abs(pitchError) < kOnTargetDegrees;
 }
 
 // [SECTION] Telling and holding

@@ -112,7 +112,8 @@ private:
   bool NextGoal(hr::Vec3& goal);
   const char* ObjectiveName() const;
   void Steer(const hr::Vec3& goal, float seconds, float lookPitch);
-  void Look(const hr::Vec3& point, float degreesPerSecond);
+  // Turns the camera towards `point`; true when it is already on it.
+  bool Look(const hr::Vec3& point, float degreesPerSecond);
   void SetActivity(AutopilotActivity activity, const hr::GameObject* subject = nullptr);
   void HandsOff();
   void Hold(const char* button, bool held);
@@ -142,6 +143,7 @@ private:
   float scanLeft_ = 0.0f;
   int target_ = -1;
   float targetUnseen_ = 0.0f;      // seconds the fought enemy has been out of sight
+  float blockedSeconds_ = 0.0f;    // aimed at it without the crosshair on it
   hr::Ref<hr::GameObject> checkPoint_;
 
   // [SECTION] The route

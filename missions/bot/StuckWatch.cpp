@@ -20,9 +20,9 @@ Unstick StuckWatch::Update(float seconds, float distance) {
   if (manoeuvre_ != Unstick::None) {
     manoeuvreLeft_ -= seconds;
     if (manoeuvreLeft_ > 0.0f) return manoeuvre_;
-    // Judged afresh from where the manoeuvre ended.
+    // The way on gets its time again; progress still means beating the best distance, so
+    // stepping aside and walking back into the obstacle is no way out.
     manoeuvre_ = Unstick::None;
-    best_ = distance;
     sinceProgress_ = 0.0f;
   }
   if (best_ < 0.0f || distance < best_ - kProgressMetres) {
@@ -35,7 +35,6 @@ Unstick StuckWatch::Update(float seconds, float distance) {
   if (sinceProgress_ < kStuckSeconds) return Unstick::None;
 
   sinceProgress_ = 0.0f;
-  best_ = distance;
   if (failed_ >= kManoeuvresBeforeSkip) {
     failed_ = 0;
     return Unstick::SkipPoint;

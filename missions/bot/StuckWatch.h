@@ -38,7 +38,7 @@ public:
   bool HasJustStarted() const { return justStarted_; }
 
 private:
-  float best_ = -1.0f;         // closest distance so far; negative before the first frame
+  float best_ = -1.0f;         // closest distance to this goal; negative before the first frame
   float sinceProgress_ = 0.0f;
   float manoeuvreLeft_ = 0.0f;
   int failed_ = 0;             // manoeuvres that did not help, for this goal

@@ -3,11 +3,17 @@
 # CMakeLists.txt after hr_add_app_test.
 set(HR_BOT_CONTENT ${CMAKE_SOURCE_DIR}/tests/missions/bot/content)
 
-# The yard, by its route: around the wall to the guards, then to the check point.
+# The yard, by its route: around the wall to the guards; then into the crate over the Secure's
+# first point, out of it and on to the check point.
 hr_add_app_test(bot_wins_yard
   ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0
-  EXPECT "autoplay: objective 0 (Kill): walking to point 1/2" "autoplay: taking weapon 4"
-         "autoplay: objective 0 (Kill): fighting Guard" "autoplay: objective 1 (Secure): going for the check point Gate"
+  EXPECT "autoplay: tapped play" "autoplay: taking weapon 4"
+         "autoplay: objective 0 (Kill): walking to point 1/2"
+         "autoplay: objective 0 (Kill): fighting Guard"
+         "autoplay: objective 1 (Secure): no closer for 2 s; sidestepping left"
+         "autoplay: objective 1 (Secure): no closer for 2 s; backing up"
+         "autoplay: objective 1 (Secure): cannot get closer; trying the next point"
+         "autoplay: objective 1 (Secure): going for the check point Gate"
          "autoplay: level 0 won in")
 # Without a route the bot goes straight for the guards and the check point.
 hr_add_app_test(bot_wins_yard_without_route
