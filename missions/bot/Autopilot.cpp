@@ -39,6 +39,8 @@ constexpr float kTapPauseSeconds = 0.6f;
 constexpr float kTapRetrySeconds = 0.25f;
 // Seconds an advert must be closable before the bot finds its close button.
 constexpr float kAdvertCloseSeconds = 0.3f;
+// Waiting this long before play with nothing to tap is reported.
+constexpr float kIdleReportSeconds = 10.0f;
 
 constexpr float kEyeHeight = 1.55f;    // the follow camera's pivot above the feet
 constexpr float kChestHeight = 1.25f;  // where the bot aims on a standing soldier
@@ -192,6 +194,7 @@ void Autopilot::Rebind() {
   motor_ = player_ ? player_->GetComponent<hr::CharacterMotor>() : nullptr;
   health_ = player_ ? player_->GetComponent<hr::CharacterHealth>() : nullptr;
   route_ = nullptr;
+  idleSeconds_ = 0.0f;
   legObjective_ = -1;
   target_ = -1;
   enemies_.clear();
@@ -262,6 +265,14 @@ void Autopilot::RunGameScene(float seconds) {
     } else if (intro && Activity != AutopilotActivity::Waiting) {
       hr::Log::Game("autoplay: watching the intro");
       SetActivity(AutopilotActivity::Waiting);
+    } else if (!intro) {
+      // Said once: a level that never lets play start is worth knowing about.
+      idleSeconds_ += kTapRetrySeconds;
+      if (idleSeconds_ >= kIdleReportSeconds && !reportedIdle_) {
+        reportedIdle_ = true;
+        hr::Log::Game(hr::Str("autoplay: waiting ", kIdleReportSeconds,
+                              " s for play to start: the intro is over and there is no play button to tap"));
+      }
     }
     return;
   }

@@ -125,6 +125,8 @@ private:
   bool playedOnce_ = false;
   int level_ = 0;                  // play position being played
   bool reportedNoRoute_ = false;
+  float idleSeconds_ = 0.0f;       // before play, with no intro and nothing to tap
+  bool reportedIdle_ = false;
 
   // [SECTION] The game scene, looked up when it changes
   hr::Ref<GameManager_QM5> game_;

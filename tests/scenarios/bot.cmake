@@ -20,3 +20,11 @@ hr_add_app_test(bot_wins_yard_without_route
   ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard_no_route --level 0
   EXPECT "autoplay: level 0 has no route; going straight for enemies and check points"
          "autoplay: level 0 won in")
+# Lost: the fail panel's restart twice, then the run ends with 1.
+hr_add_app_test(bot_retries_then_gives_up SCRIPTS bot_loses.txt CONTENT ../missions/bot/content
+  ARGS --autoplay --scene bot_yard --level 0 EXITS 1
+  EXPECT "autoplay: the player fell" "autoplay: tapped restart on the fail panel")
+# A frame limit ends the run as usual, the bot playing until then.
+hr_add_app_test(bot_within_a_frame_limit
+  ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0 --frames 240
+  EXPECT "autoplay: on" "autoplay: playing level 0")
