@@ -194,6 +194,7 @@ void Autopilot::Rebind() {
   motor_ = player_ ? player_->GetComponent<hr::CharacterMotor>() : nullptr;
   health_ = player_ ? player_->GetComponent<hr::CharacterHealth>() : nullptr;
   route_ = nullptr;
+  if (!playedOnce_) level_ = GlobalScripts::CurrLevelIndex;
   idleSeconds_ = 0.0f;
   legObjective_ = -1;
   target_ = -1;
@@ -314,9 +315,7 @@ void Autopilot::OnWon() {
 
 void Autopilot::OnFailedPanel() {
   HandsOff();
-  if (Phase != AutopilotPhase::Dead && Phase != AutopilotPhase::Starting) {
-    Phase = AutopilotPhase::Dead;
-  }
+  Phase = AutopilotPhase::Dead;
   if (Retries >= settings_.maxRetries) {
     hr::Log::Game(hr::Str("autoplay: level ", level_, " lost after ", Retries,
                           Retries == 1 ? " retry" : " retries"));
