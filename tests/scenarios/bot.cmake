@@ -28,3 +28,13 @@ hr_add_app_test(bot_retries_then_gives_up SCRIPTS bot_loses.txt CONTENT ../missi
 hr_add_app_test(bot_within_a_frame_limit
   ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0 --frames 240
   EXPECT "autoplay: on" "autoplay: playing level 0")
+
+# [SECTION] The shipped content
+# Level 0, the lobby, from the title screen as the headless demo plays it (adverts as outside
+# the domestic region: the bot closes them).
+hr_add_app_test(bot_wins_level0 ARGS --headless --autoplay
+  EXPECT "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
+         "autoplay: level 0 won")
+# Straight into the game scene.
+hr_add_app_test(bot_wins_level0_from_the_game_scene ARGS --headless --autoplay --scene game --level 0
+  EXPECT "autoplay: level 0 won")
