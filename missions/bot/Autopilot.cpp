@@ -380,9 +380,9 @@ void Autopilot::Arm() {
   for (int slot = slots - 1; slot >= 1; --slot) {
     const hr::GameObject* held = motor->Weapons[static_cast<std::size_t>(slot)].Get();
     if (!held || !held->GetComponent<hr::Weapon>()) continue;
-    if (slot != armedSlot_) {
+    if (slot != preferredSlot_) {
       hr::Log::Game(hr::Str("autoplay: taking weapon ", slot + 1));
-      armedSlot_ = slot;
+      preferredSlot_ = slot;
     }
     Controls::TapButton(kSlotButtons[slot]);
     return;
@@ -486,7 +486,6 @@ void Autopilot::Fight(int target) {
       const hr::Weapon* other = held ? held->GetComponent<hr::Weapon>() : nullptr;
       if (!other || other->IsClipEmpty()) continue;
       Controls::TapButton(kSlotButtons[slot]);
-      armedSlot_ = slot;
       hr::Log::Game(hr::Str("autoplay: clip empty; switching to weapon ", slot + 1));
       switched = true;
       break;
@@ -602,13 +601,18 @@ void Autopilot::Navigate(float seconds) {
     return;
   }
 
-  // A lull: top the clip up before the next fight.
-  if (hr::Weapon* weapon = motor->GetWeapon();
-      weapon && !weapon->IsClipFull() && !motor->IsReloading() && !motor->IsChangingWeapon()) {
-    const int nearest = bot::NearestAlive(sightings_);
-    const bool close = nearest >= 0 &&
-                       sightings_[static_cast<std::size_t>(nearest)].distanceMetres < kCloseEnemyMetres;
-    if (!close) {
+  // A lull: back to the weapon of choice after a switch on an empty clip, and the clip topped
+  // up before the next fight.
+  const int nearest = bot::NearestAlive(sightings_);
+  const bool close = nearest >= 0 &&
+                     sightings_[static_cast<std::size_t>(nearest)].distanceMetres < kCloseEnemyMetres;
+  if (!close && !motor->IsReloading() && !motor->IsChangingWeapon() && !motor->IsCarrying() &&
+      motor->IsGrounded()) {
+    hr::Weapon* weapon = motor->GetWeapon();
+    if (weapon && preferredSlot_ > 0 && motor->GetCurrentWeapon() != preferredSlot_) {
+      Controls::TapButton(kSlotButtons[preferredSlot_]);
+      hr::Log::Game(hr::Str("autoplay: back to weapon ", preferredSlot_ + 1));
+    } else if (weapon && !weapon->IsClipFull()) {
       // Said once per reload: the motor is reloading by the next look.
       Controls::TapButton("R");
       hr::Log::Game("autoplay: reloading in a lull");

@@ -160,5 +160,5 @@ private:
   int toldPoint_ = -1;
   hr::Ref<hr::GameObject> toldSubject_;
   bool fireHeld_ = false;
-  int armedSlot_ = -1;             // the slot last taken, for the log
+  int preferredSlot_ = -1;         // the weapon taken up first; back to it in a lull
 };
