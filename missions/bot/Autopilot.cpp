@@ -362,7 +362,10 @@ void Autopilot::Play(float seconds) {
   } else {
     target_ = -1;
   }
-  if (target_ >= 0) {
+  // Empty hands (carrying, or no weapon at all) fight nobody: the way on is the way out.
+  const hr::CharacterMotor* motor = motor_.Get();
+  const bool armed = motor->GetWeapon() && !motor->IsCarrying();
+  if (target_ >= 0 && armed) {
     Fight(target_);
     return;
   }
@@ -435,6 +438,7 @@ void Autopilot::Scan() {
 
   const int chosen = bot::ChooseTarget(sightings_, current);
   if (chosen >= 0) {
+    if (chosen != current) blockedSeconds_ = 0.0f;
     target_ = chosen;
     targetUnseen_ = 0.0f;
   } else if (current >= 0) {
