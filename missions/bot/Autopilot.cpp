@@ -39,6 +39,8 @@ constexpr float kTapPauseSeconds = 0.6f;
 constexpr float kTapRetrySeconds = 0.25f;
 // Seconds an advert must be closable before the bot finds its close button.
 constexpr float kAdvertCloseSeconds = 0.3f;
+// A button out of reach this long is reported.
+constexpr float kTapReportSeconds = 5.0f;
 // Waiting this long before play with nothing to tap is reported.
 constexpr float kIdleReportSeconds = 10.0f;
 
@@ -128,12 +130,29 @@ void Autopilot::Finish(int exitCode) {
 
 bool Autopilot::Tap(const hr::GameObject* button, const char* what) {
   hr::UiSystem* ui = GetRuntime().GetService<hr::UiSystem>();
-  if (!button || !ui) return false;
   std::string whyNot;
-  if (!ui->ClickObject(button->GetPath(), whyNot)) return false;
-  hr::Log::Game(hr::Str("autoplay: tapped ", what));
-  waitLeft_ = kTapPauseSeconds;
-  return true;
+  if (!ui) whyNot = "there is no UI";
+  else if (!button) whyNot = "no such button is shown";
+  else if (ui->ClickObject(button->GetPath(), whyNot)) whyNot.clear();
+  else if (whyNot.empty()) whyNot = "the click was refused";
+
+  const double now = GetRuntime().GetTime().unscaledTime;
+  if (whyNot.empty()) {
+    hr::Log::Game(hr::Str("autoplay: tapped ", what));
+    waitLeft_ = kTapPauseSeconds;
+    failingTap_ = nullptr;
+    return true;
+  }
+  // A button that stays out of reach (covered, hidden) is said once, with the reason.
+  if (failingTap_ != what) {
+    failingTap_ = what;
+    failingSince_ = now;
+    reportedFailingTap_ = false;
+  } else if (!reportedFailingTap_ && now - failingSince_ >= kTapReportSeconds) {
+    reportedFailingTap_ = true;
+    hr::Log::Game(hr::Str("autoplay: cannot tap ", what, " for ", kTapReportSeconds, " s: ", whyNot));
+  }
+  return false;
 }
 
 bool Autopilot::TapButtonCalling(const char* operation, const char* what, const hr::GameObject* under) {

@@ -125,6 +125,9 @@ private:
   bool playedOnce_ = false;
   int level_ = 0;                  // play position being played
   bool reportedNoRoute_ = false;
+  const char* failingTap_ = nullptr;  // what the bot has been failing to tap, since when
+  double failingSince_ = 0.0;
+  bool reportedFailingTap_ = false;
   float idleSeconds_ = 0.0f;       // before play, with no intro and nothing to tap
   bool reportedIdle_ = false;
 
