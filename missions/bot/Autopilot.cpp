@@ -123,7 +123,7 @@ void Autopilot::OnLateUpdate() {
 void Autopilot::Finish(int exitCode) {
   Phase = AutopilotPhase::Over;
   HandsOff();
-  if (settings_.quitWhenDone) GetRuntime().Quit(exitCode);
+  if (settings_.headless) GetRuntime().Quit(exitCode);
 }
 
 // [SECTION] Taps
@@ -262,8 +262,11 @@ void Autopilot::RunGameScene(float seconds) {
     return;
   }
   if (dialogs && Shown(dialogs->pausedPanel)) {
+    // In a window a pause is the watcher's; headless nobody else could have paused.
     HandsOff();
-    if (waitLeft_ <= 0.0f && !TapButtonCalling("OnTapResume", "Resume")) waitLeft_ = kTapRetrySeconds;
+    if (settings_.headless && waitLeft_ <= 0.0f && !TapButtonCalling("OnTapResume", "Resume")) {
+      waitLeft_ = kTapRetrySeconds;
+    }
     return;
   }
 

@@ -55,7 +55,8 @@ enum class AutopilotActivity : int {
 
 // How the run ends and how long it may take.
 struct AutopilotSettings {
-  bool quitWhenDone = true;       // headless: quit with 0 on a win, 1 otherwise
+  bool headless = true;           // nobody watches: the run ends with the level (exit 0 on a
+                                  // win, 1 otherwise) and a pause is resumed
   float giveUpSeconds = 600.0f;   // of game time at time scale 1 (unscaled), title screen included
   int maxRetries = 2;             // restarts from the fail panel
 };

@@ -32,7 +32,7 @@ public:
     runtime.GetAssets().AddRoot(HR_GENERATED_CONTENT_DIR);
     hr::InstallSceneFiles(runtime);
     AutopilotSettings settings;
-    settings.quitWhenDone = false;
+    settings.headless = false;
     autopilot = &Autopilot::Install(runtime, settings);
   }
   ~YardFixture() { hr::AdSettings::Current() = adverts_; }
