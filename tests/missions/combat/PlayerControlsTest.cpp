@@ -67,6 +67,28 @@ TEST_F(PlayerControlsTest, WeaponSlotThreeIsTakenAtTheStartAndTheSlotButtonsChan
   hr::TouchControls::ReleaseButton("1");
 }
 
+// The motor changes weapon only on the ground; a player who starts off it (shown before the floor
+// exists, or dropped in) still gets slot 3 when he lands.
+TEST_F(PlayerControlsTest, AStartInTheAirTakesSlotThreeOnLanding) {
+  hr::GameObject* dropped = Object("Dropped", {3, 1.5f, 0});
+  auto* capsule = dropped->AddComponent<hr::CharacterController>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  auto* droppedMotor = dropped->AddComponent<hr::CharacterMotor>();
+  droppedMotor->Weapons.resize(4);
+  hr::GameObject* rifle = Object("Rifle", {3.25f, 2.9f, 0.3f}, dropped);
+  rifle->AddComponent<Gun>()->Character = dropped;
+  droppedMotor->Weapons[3] = rifle;
+  dropped->AddComponent<PlayerController>();
+
+  runtime.Tick(kFrame);
+  EXPECT_EQ(droppedMotor->GetCurrentWeapon(), 0);
+  Settle();
+  EXPECT_LT(dropped->GetTransform().GetPosition().y, 0.05f);
+  EXPECT_EQ(droppedMotor->GetCurrentWeapon(), 3);
+}
+
 TEST_F(PlayerControlsTest, HoldingJumpJumpsOncePerPress) {
   Settle();
   const auto countTakeOffs = [&](int frames) {
