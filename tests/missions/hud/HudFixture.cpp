@@ -62,6 +62,7 @@ void HudTest::BuildLevel(std::vector<Level> levels, std::vector<int> order) {
 
   hud = AddHud(*scene);
   ASSERT_TRUE(hud);
+  hud->ObjectiveLines.clear();  // the shipped lines are the shipped levels'; these are others
   ui->GetComponent<GameManager_QM5>()->StartGame();  // the fixture's game starts paused
   Handler().InitObjeiveMech();
   Advance(0.5f);  // the weapon is in the hands

@@ -28,8 +28,8 @@ protected:
 
   // The canvas with a copy of templates/ui/hud.json; null (with a failure) when it does not load.
   Hud* AddHud(Scene& where);
-  // Builds the mission scene with `levels` and the HUD, arms the player (health 100, a shotgun
-  // of 12 in slot 3 held) and starts the objectives.
+  // Builds the mission scene with `levels` and the HUD (without the template's objective lines),
+  // arms the player (health 100, a shotgun of 12 in slot 3 held) and starts the objectives.
   void BuildLevel(std::vector<Level> levels, std::vector<int> order = {});
 
   // The HUD's object at `path` ("Status/Health"), or null with a failure.
