@@ -11,6 +11,10 @@
 // and pushes itself out of anything found inside it (after a teleport, or when something moved
 // into it). A ledge met by the round bottom is judged by the surface just past its edge.
 //
+// The downward pass usually meets nothing but the floor under the character. When the
+// broadphase shows that the only thing below is one box with a level top, the answer of that
+// sweep follows from the geometry and Bullet's sweep (the most costly query of a move) is skipped.
+//
 // Bullet's kinematic character controller was measured slower, re-drops the capsule every step
 // and lets it sink into boxes; the sweeps here never penetrate.
 //
@@ -46,6 +50,12 @@ constexpr btScalar kMinBackOffCos = btScalar(0.2);
 constexpr int kRecoveryPasses = 4;
 constexpr btScalar kProbeInset = btScalar(0.02);   // past a ledge's edge, to read its surface
 constexpr btScalar kProbeHeight = btScalar(0.05);
+// A box face whose normal is this close to straight up counts as level.
+constexpr btScalar kLevelCos = btScalar(0.99999);
+// Closer than this at the start, the real sweep decides (it may start in contact).
+constexpr btScalar kMinDrop = btScalar(1e-4);
+// Landing this close to the rim of a box's flat top, the real sweep decides (rounded edges).
+constexpr btScalar kRimInset = btScalar(1e-3);
 const btVector3 kUp(0, 1, 0);
 
 void ReportCharacter(std::string_view name, std::string_view problem) {
@@ -111,6 +121,29 @@ private:
   btVector3 direction_;
 };
 
+// What the broadphase holds that could block a sweep inside a box of space: whether there is
+// none, exactly one (kept) or more.
+class BlockerQuery final : public btBroadphaseAabbCallback {
+public:
+  explicit BlockerQuery(const MoverRules& rules) : rules_(rules) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!rules_.Blocks(proxy)) return true;
+    if (!only) {
+      only = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    } else {
+      several = true;
+    }
+    return true;
+  }
+
+  const btCollisionObject* only = nullptr;
+  bool several = false;
+
+private:
+  const MoverRules& rules_;
+};
+
 // The deepest penetration of the capsule where it stands, as a push out of it.
 class RecoveryCallback final : public btCollisionWorld::ContactResultCallback {
 public:
@@ -151,6 +184,9 @@ public:
 
 private:
   SweepHit Sweep(const btVector3& from, const btVector3& to);
+  SweepHit SweepDown(const btVector3& from, btScalar reach);
+  bool DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
+                   SweepHit& hit) const;
   btVector3 Carry(const btVector3& position);
   btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
   void Recover(btVector3& position);
@@ -182,6 +218,68 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   // Touching at the start means something moved into the capsule: push out next move.
   if (callback.hit.hit && callback.hit.fraction <= 0) c_.needsRecovery = true;
   return callback.hit;
+}
+
+SweepHit Mover::SweepDown(const btVector3& from, btScalar reach) {
+  const btVector3 to = from - kUp * reach;
+  // The space the sweep passes through, as Bullet's sweep asks its broadphase for it.
+  btVector3 fromMin, fromMax, toMin, toMax;
+  const btTransform upright(btQuaternion::getIdentity(), from);
+  shape_->getAabb(upright, fromMin, fromMax);
+  toMin = fromMin - kUp * reach;
+  toMax = fromMax - kUp * reach;
+  BlockerQuery query(rules_);
+  w_.broadphase.aabbTest(toMin, fromMax, query);
+  if (!query.only) return {};  // nothing to meet: the sweep would find nothing either
+  SweepHit hit;
+  if (!query.several && DropOntoBox(*query.only, from, reach, hit)) return hit;
+  return Sweep(from, to);
+}
+
+// The capsule dropping straight down by up to `reach` onto a box whose top is level: it meets
+// the top plane with the lowest point of its bottom sphere, and when that point lands on the
+// flat part of the top, nothing of the box can come first (the box lies below that plane).
+// False when the geometry does not settle it (a tilted box, a landing near the rim, a start in
+// contact); `hit` is then untouched.
+bool Mover::DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
+                        SweepHit& hit) const {
+  const btCollisionShape* shape = box.getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btBoxShape& boxShape = *static_cast<const btBoxShape*>(shape);
+  const btTransform& pose = box.getWorldTransform();
+  const btMatrix3x3& basis = pose.getBasis();
+  int axis = -1;
+  btVector3 normal;
+  for (int k = 0; k < 3; ++k) {
+    const btVector3 column = basis.getColumn(k);
+    if (std::fabs(column.y()) >= kLevelCos) {
+      axis = k;
+      normal = column.y() > 0 ? column : -column;
+      break;
+    }
+  }
+  if (axis < 0) return false;
+  const btVector3 inner = boxShape.getHalfExtentsWithoutMargin();
+  const btScalar top = normal.dot(pose.getOrigin()) + inner[axis] + boxShape.getMargin();
+  const btScalar radius = c_.radius;
+  const btVector3 sphere = from - kUp * (c_.height * btScalar(0.5) - radius);
+  const btScalar drop = (normal.dot(sphere) - top - radius) / normal.y();
+  if (drop < kMinDrop) return false;
+  if (drop > reach) {
+    hit = {};  // the whole box lies below where the capsule stops
+    return true;
+  }
+  const btVector3 point = sphere - kUp * drop - normal * radius;
+  const btVector3 local = pose.invXform(point);
+  for (int k = 0; k < 3; ++k)
+    if (k != axis && std::fabs(local[k]) > inner[k] - kRimInset) return false;
+  hit.hit = true;
+  hit.fraction = drop / reach;
+  hit.normal = normal;
+  hit.point = point;
+  hit.object = &box;
+  hit.shapeIndex = -1;
+  return true;
 }
 
 btVector3 Mover::Carry(const btVector3& position) {
@@ -333,7 +431,7 @@ MoveResult Mover::Run(const btVector3& delta) {
   const btCollisionObject* support = nullptr;
   if (drop + snap > kMinMove) {
     const btScalar reach = drop + snap;
-    const SweepHit hit = Sweep(position, position - kUp * reach);
+    const SweepHit hit = SweepDown(position, reach);
     if (!hit.hit) {
       position -= kUp * drop;
     } else {
