@@ -11,9 +11,12 @@
 // and pushes itself out of anything found inside it (after a teleport, or when something moved
 // into it). A ledge met by the round bottom is judged by the surface just past its edge.
 //
-// The downward pass usually meets nothing but the floor under the character. When the
-// broadphase shows that the only thing below is one box with a level top, the answer of that
-// sweep follows from the geometry and Bullet's sweep (the most costly query of a move) is skipped.
+// A move asks the broadphase once for everything within reach of all its sweeps; each sweep
+// then tests only those of them its own path touches. Another upright character is met by an
+// exact test (the capsule's centre against the two capsules' sum, itself a capsule), the rest by
+// Bullet's sweep of the pair. The downward pass usually meets nothing but the floor: when the
+// only thing below is one box with a level top, where the capsule lands follows from the
+// geometry and no sweep runs at all.
 //
 // Bullet's kinematic character controller was measured slower, re-drops the capsule every step
 // and lets it sink into boxes; the sweeps here never penetrate.
@@ -30,6 +33,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+#include "engine/physics/bullet/ExactCasts.h"
 #include "engine/physics/bullet/WorldImpl.h"
 
 namespace hr {
@@ -56,6 +60,8 @@ constexpr btScalar kLevelCos = btScalar(0.99999);
 constexpr btScalar kMinDrop = btScalar(1e-4);
 // Landing this close to the rim of a box's flat top, the real sweep decides (rounded edges).
 constexpr btScalar kRimInset = btScalar(1e-3);
+// Broadphase finds kept per move; a crowd packed tighter than this asks the broadphase per sweep.
+constexpr int kMaxCandidates = 32;
 const btVector3 kUp(0, 1, 0);
 
 void ReportCharacter(std::string_view name, std::string_view problem) {
@@ -121,28 +127,43 @@ private:
   btVector3 direction_;
 };
 
-// What the broadphase holds that could block a sweep inside a box of space: whether there is
-// none, exactly one (kept) or more.
-class BlockerQuery final : public btBroadphaseAabbCallback {
+// Something a move may meet, with its broadphase bounds.
+struct Candidate {
+  btCollisionObject* object = nullptr;
+  btVector3 min;
+  btVector3 max;
+};
+
+// What the broadphase holds that could block the capsule inside a box of space, up to
+// kMaxCandidates of them.
+class CandidateQuery final : public btBroadphaseAabbCallback {
 public:
-  explicit BlockerQuery(const MoverRules& rules) : rules_(rules) {}
+  CandidateQuery(const MoverRules& rules, std::array<Candidate, kMaxCandidates>& found)
+      : rules_(rules), found_(found) {}
 
   bool process(const btBroadphaseProxy* proxy) override {
     if (!rules_.Blocks(proxy)) return true;
-    if (!only) {
-      only = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    } else {
-      several = true;
+    if (count == found_.size()) {
+      overflow = true;
+      return true;
     }
+    found_[count++] = {static_cast<btCollisionObject*>(proxy->m_clientObject), proxy->m_aabbMin,
+                       proxy->m_aabbMax};
     return true;
   }
 
-  const btCollisionObject* only = nullptr;
-  bool several = false;
+  std::size_t count = 0;
+  bool overflow = false;
 
 private:
   const MoverRules& rules_;
+  std::array<Candidate, kMaxCandidates>& found_;
 };
+
+bool Overlaps(const Candidate& c, const btVector3& min, const btVector3& max) {
+  return c.min.x() <= max.x() && c.max.x() >= min.x() && c.min.y() <= max.y() && c.max.y() >= min.y() &&
+         c.min.z() <= max.z() && c.max.z() >= min.z();
+}
 
 // The deepest penetration of the capsule where it stands, as a push out of it.
 class RecoveryCallback final : public btCollisionWorld::ContactResultCallback {
@@ -183,7 +204,11 @@ public:
   MoveResult Run(const btVector3& delta);
 
 private:
+  void FindCandidates(const btVector3& position, btScalar reach);
+  void SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const;
   SweepHit Sweep(const btVector3& from, const btVector3& to);
+  bool SweepPastCharacter(const btCollisionObject& other, const btVector3& from, const btVector3& to,
+                          SweepCallback& callback) const;
   SweepHit SweepDown(const btVector3& from, btScalar reach);
   bool DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
                    SweepHit& hit) const;
@@ -207,14 +232,79 @@ private:
   std::size_t reportedCount_ = 0;
   std::uint8_t sides_ = kCollisionNone;
   bool slidOnWalkable_ = false;  // a slide met a surface it can stand on
+  std::array<Candidate, kMaxCandidates> candidates_;
+  std::size_t candidateCount_ = 0;
+  bool askBroadphase_ = true;    // no candidates gathered (or too many): sweeps ask it themselves
 };
+
+void Mover::FindCandidates(const btVector3& position, btScalar reach) {
+  btVector3 min, max;
+  shape_->getAabb(btTransform(btQuaternion::getIdentity(), position), min, max);
+  const btVector3 grow(reach, reach, reach);
+  CandidateQuery query(rules_, candidates_);
+  w_.broadphase.aabbTest(min - grow, max + grow, query);
+  candidateCount_ = query.count;
+  askBroadphase_ = query.overflow;
+}
+
+void Mover::SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const {
+  btVector3 toMin, toMax;
+  shape_->getAabb(btTransform(btQuaternion::getIdentity(), from), min, max);
+  shape_->getAabb(btTransform(btQuaternion::getIdentity(), to), toMin, toMax);
+  min.setMin(toMin);
+  max.setMax(toMax);
+}
+
+// Two upright capsules: the moving centre against the capsule that is their sum (the other's
+// core lengthened by this one's, the radii added). False when they touch or overlap already:
+// Bullet's sweep then decides, as it does about being in contact.
+bool Mover::SweepPastCharacter(const btCollisionObject& other, const btVector3& from, const btVector3& to,
+                               SweepCallback& callback) const {
+  const btCollisionShape* shape = other.getCollisionShape();
+  if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  const auto& capsule = *static_cast<const btCapsuleShape*>(shape);
+  const btTransform& pose = other.getWorldTransform();
+  if (capsule.getUpAxis() != 1 || pose.getBasis() != btMatrix3x3::getIdentity()) return false;
+  const btScalar ownHalf = c_.height * btScalar(0.5) - c_.radius;
+  const btScalar reachHalf = ownHalf + capsule.getHalfHeight();
+  const btScalar radius = c_.radius + capsule.getRadius();
+  const btVector3& centre = pose.getOrigin();
+  btVector3 offset = from - centre;
+  const btScalar above = std::max(btScalar(0), std::fabs(offset.y()) - reachHalf);
+  offset.setY(0);
+  if (offset.length2() + above * above <= radius * radius * btScalar(1.0001)) return false;
+  phys::CastHit hit;
+  if (!phys::RayCastCapsule(from, to, centre + kUp * reachHalf, centre - kUp * reachHalf, radius, hit)) return true;
+  if (!(hit.fraction < callback.m_closestHitFraction)) return true;
+  // Where the two surfaces meet: on the other's core at this one's height, out by its radius.
+  const btVector3 at = from.lerp(to, hit.fraction);
+  const btScalar h = capsule.getHalfHeight();
+  const btVector3 core = centre + kUp * btClamped(at.y() - centre.y(), -h, h);
+  btCollisionWorld::LocalConvexResult result(&other, nullptr, hit.normal, core + hit.normal * capsule.getRadius(),
+                                             hit.fraction);
+  callback.addSingleResult(result, true);
+  return true;
+}
 
 SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   const btVector3 motion = to - from;
   if (motion.length2() < kMinMove * kMinMove) return {};
   SweepCallback callback(rules_, motion.normalized());
-  const btQuaternion upright = btQuaternion::getIdentity();
-  w_.world.convexSweepTest(shape_, btTransform(upright, from), btTransform(upright, to), callback, 0);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  if (askBroadphase_) {
+    w_.world.convexSweepTest(shape_, start, end, callback, 0);
+  } else {
+    btVector3 min, max;
+    SweepBounds(from, to, min, max);
+    for (std::size_t i = 0; i < candidateCount_ && callback.m_closestHitFraction > 0; ++i) {
+      const Candidate& c = candidates_[i];
+      if (!Overlaps(c, min, max)) continue;
+      if (SweepPastCharacter(*c.object, from, to, callback)) continue;
+      btCollisionWorld::objectQuerySingle(shape_, start, end, c.object, c.object->getCollisionShape(),
+                                          c.object->getWorldTransform(), callback, 0);
+    }
+  }
   // Touching at the start means something moved into the capsule: push out next move.
   if (callback.hit.hit && callback.hit.fraction <= 0) c_.needsRecovery = true;
   return callback.hit;
@@ -222,17 +312,18 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
 
 SweepHit Mover::SweepDown(const btVector3& from, btScalar reach) {
   const btVector3 to = from - kUp * reach;
-  // The space the sweep passes through, as Bullet's sweep asks its broadphase for it.
-  btVector3 fromMin, fromMax, toMin, toMax;
-  const btTransform upright(btQuaternion::getIdentity(), from);
-  shape_->getAabb(upright, fromMin, fromMax);
-  toMin = fromMin - kUp * reach;
-  toMax = fromMax - kUp * reach;
-  BlockerQuery query(rules_);
-  w_.broadphase.aabbTest(toMin, fromMax, query);
-  if (!query.only) return {};  // nothing to meet: the sweep would find nothing either
+  if (askBroadphase_) return Sweep(from, to);
+  btVector3 min, max;
+  SweepBounds(from, to, min, max);
+  const Candidate* only = nullptr;
+  for (std::size_t i = 0; i < candidateCount_; ++i) {
+    if (!Overlaps(candidates_[i], min, max)) continue;
+    if (only) return Sweep(from, to);
+    only = &candidates_[i];
+  }
+  if (!only) return {};  // nothing to meet: the sweep would find nothing either
   SweepHit hit;
-  if (!query.several && DropOntoBox(*query.only, from, reach, hit)) return hit;
+  if (DropOntoBox(*only->object, from, reach, hit)) return hit;
   return Sweep(from, to);
 }
 
@@ -409,6 +500,9 @@ MoveResult Mover::Run(const btVector3& delta) {
   // Up: the rise, plus the step offset for walking off the ground.
   const btScalar step = wasGrounded && walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
   const btScalar climb = std::max(rise, btScalar(0)) + step;
+  const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
+  // No sweep of this move goes farther from here: up, sideways, back down and the snap.
+  FindCandidates(position, 2 * climb + horizontal.length() + std::max(-rise, btScalar(0)) + snap);
   btScalar climbed = 0;
   if (climb > kMinMove) {
     const SweepHit hit = Sweep(position, position + kUp * climb);
@@ -426,7 +520,6 @@ MoveResult Mover::Run(const btVector3& delta) {
 
   // Down: undo the step, fall, and while grounded look a step further for the ground.
   const btScalar drop = stepUsed + std::max(-rise, btScalar(0));
-  const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
   bool grounded = false;
   const btCollisionObject* support = nullptr;
   if (drop + snap > kMinMove) {

@@ -246,6 +246,49 @@ TEST_F(CharacterTest, StandsOnAThinPlateLaidUnderIt) {
   }
 }
 
+TEST_F(CharacterTest, CharactersWalkingIntoEachOtherStopOrSlideAroundAndNeverOverlap) {
+  struct Case {
+    const char* name;
+    float sideOffset;  // of the standing one, across the walk
+    float heightOffset;
+    bool getsPast;
+  };
+  const Case cases[] = {
+      {"head-on", 0.0f, 0.0f, false},
+      {"glancing", 0.6f, 0.0f, true},   // slides along its side
+      {"on a ledge", 0.0f, 0.25f, false},  // the round top and bottom meet the side
+  };
+  for (const Case& c : cases) {
+    const BodyId ledge = c.heightOffset > 0 ? Box({3, c.heightOffset * 0.5f, 0}, {0.8f, c.heightOffset * 0.5f, 0.8f})
+                                            : BodyId{};
+    const BodyId standing = Spawn({3, c.heightOffset, c.sideOffset}, 0, 2);
+    const BodyId walker = Spawn({0, 0, 0}, 0, 1);
+    fallSpeed_ = 0.0f;
+    Walk(walker, {0, 0, 0}, 0.2f);
+    bool touched = false;
+    float closest = 1e9f;
+    MoveResult result;
+    for (int frame = 0; frame < 150; ++frame) {
+      result = Walk(walker, {2, 0, 0}, kFrame);
+      world.MoveCharacter(standing, {0, -0.01f, 0}, contacts_);
+      touched = touched || ContactWith(standing) != nullptr;
+      const glm::vec3 apart = PositionOf(standing) - result.position;
+      const float vertical = std::max(0.0f, std::fabs(apart.y) - (1.8f - 2 * kRadius));
+      closest = std::min(closest, std::sqrt(apart.x * apart.x + apart.z * apart.z + vertical * vertical));
+    }
+    EXPECT_TRUE(touched) << c.name;
+    EXPECT_GE(closest, 2 * kRadius - 1e-3f) << c.name;
+    if (c.getsPast) {
+      EXPECT_GT(result.position.x, 4.0f) << c.name;
+    } else {
+      EXPECT_LT(result.position.x, 3.0f - 2 * kRadius + 1e-3f) << c.name;
+    }
+    world.DestroyBody(walker);
+    world.DestroyBody(standing);
+    if (!ledge.IsNull()) world.DestroyBody(ledge);
+  }
+}
+
 TEST_F(CharacterTest, TriggersNeverBlockAndCollidersOnIgnoredLayersLetItThrough) {
   Box({1.5f, 1, 0}, {0.5f, 1, 3}, {.trigger = true});
   Box({4.5f, 1, 0}, {0.5f, 1, 3}, {.layer = 5});
