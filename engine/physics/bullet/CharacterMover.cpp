@@ -12,11 +12,10 @@
 // into it). A ledge met by the round bottom is judged by the surface just past its edge.
 //
 // A move asks the broadphase once for everything within reach of all its sweeps; each sweep
-// then tests only those of them its own path touches. Another upright character is met by an
-// exact test (the capsule's centre against the two capsules' sum, itself a capsule), the rest by
-// Bullet's sweep of the pair. The downward pass usually meets nothing but the floor: when the
-// only thing below is one box with a level top, where the capsule lands follows from the
-// geometry and no sweep runs at all.
+// then tests only those of them its own path touches. Exact tests stand in for Bullet's sweep
+// of a pair where the geometry is simple: another upright character (the capsule's centre
+// against the two capsules' sum, itself a capsule), and a level box top met straight from
+// above (the downward pass, almost always onto the floor). The rest is Bullet's.
 //
 // Bullet's kinematic character controller was measured slower, re-drops the capsule every step
 // and lets it sink into boxes; the sweeps here never penetrate.
@@ -209,7 +208,6 @@ private:
   SweepHit Sweep(const btVector3& from, const btVector3& to);
   bool SweepPastCharacter(const btCollisionObject& other, const btVector3& from, const btVector3& to,
                           SweepCallback& callback) const;
-  SweepHit SweepDown(const btVector3& from, btScalar reach);
   bool DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
                    SweepHit& hit) const;
   btVector3 Carry(const btVector3& position);
@@ -297,10 +295,19 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   } else {
     btVector3 min, max;
     SweepBounds(from, to, min, max);
+    const bool down = motion.x() == 0 && motion.z() == 0 && motion.y() < 0;
     for (std::size_t i = 0; i < candidateCount_ && callback.m_closestHitFraction > 0; ++i) {
       const Candidate& c = candidates_[i];
       if (!Overlaps(c, min, max)) continue;
       if (SweepPastCharacter(*c.object, from, to, callback)) continue;
+      SweepHit top;
+      if (down && DropOntoBox(*c.object, from, -motion.y(), top)) {
+        if (top.hit && top.fraction < callback.m_closestHitFraction) {
+          btCollisionWorld::LocalConvexResult result(c.object, nullptr, top.normal, top.point, top.fraction);
+          callback.addSingleResult(result, true);
+        }
+        continue;
+      }
       btCollisionWorld::objectQuerySingle(shape_, start, end, c.object, c.object->getCollisionShape(),
                                           c.object->getWorldTransform(), callback, 0);
     }
@@ -308,23 +315,6 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   // Touching at the start means something moved into the capsule: push out next move.
   if (callback.hit.hit && callback.hit.fraction <= 0) c_.needsRecovery = true;
   return callback.hit;
-}
-
-SweepHit Mover::SweepDown(const btVector3& from, btScalar reach) {
-  const btVector3 to = from - kUp * reach;
-  if (askBroadphase_) return Sweep(from, to);
-  btVector3 min, max;
-  SweepBounds(from, to, min, max);
-  const Candidate* only = nullptr;
-  for (std::size_t i = 0; i < candidateCount_; ++i) {
-    if (!Overlaps(candidates_[i], min, max)) continue;
-    if (only) return Sweep(from, to);
-    only = &candidates_[i];
-  }
-  if (!only) return {};  // nothing to meet: the sweep would find nothing either
-  SweepHit hit;
-  if (DropOntoBox(*only->object, from, reach, hit)) return hit;
-  return Sweep(from, to);
 }
 
 // The capsule dropping straight down by up to `reach` onto a box whose top is level: it meets
@@ -484,7 +474,8 @@ void Mover::Recover(btVector3& position) {
 }
 
 MoveResult Mover::Run(const btVector3& delta) {
-  btVector3 position = Carry(body_.getWorldTransform().getOrigin());
+  const btVector3 start = body_.getWorldTransform().getOrigin();  // where its bounds are
+  btVector3 position = Carry(start);
   if (c_.needsRecovery) {
     Recover(position);
     c_.needsRecovery = false;
@@ -524,7 +515,7 @@ MoveResult Mover::Run(const btVector3& delta) {
   const btCollisionObject* support = nullptr;
   if (drop + snap > kMinMove) {
     const btScalar reach = drop + snap;
-    const SweepHit hit = SweepDown(position, reach);
+    const SweepHit hit = Sweep(position, position - kUp * reach);
     if (!hit.hit) {
       position -= kUp * drop;
     } else {
@@ -561,8 +552,11 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.supportPose = support->getWorldTransform();
     c_.supportLocal = c_.supportPose.invXform(position);
   }
-  body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-  w_.world.updateSingleAabb(&body_);
+  // A character standing still keeps its broadphase bounds as they are.
+  if (position != start) {
+    body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+    w_.world.updateSingleAabb(&body_);
+  }
 
   MoveResult result;
   result.position = ToGlm(position - c_.centerOffset);
