@@ -203,7 +203,9 @@ public:
   MoveResult Run(const btVector3& delta);
 
 private:
-  void FindCandidates(const btVector3& position, btScalar reach);
+  // Gathers what may block the capsule within the box from `position` grown by `below` on the
+  // low sides and `above` on the high ones.
+  void FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above);
   void SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const;
   SweepHit Sweep(const btVector3& from, const btVector3& to);
   bool SweepPastCharacter(const btCollisionObject& other, const btVector3& from, const btVector3& to,
@@ -235,12 +237,11 @@ private:
   bool askBroadphase_ = true;    // no candidates gathered (or too many): sweeps ask it themselves
 };
 
-void Mover::FindCandidates(const btVector3& position, btScalar reach) {
+void Mover::FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above) {
   btVector3 min, max;
   shape_->getAabb(btTransform(btQuaternion::getIdentity(), position), min, max);
-  const btVector3 grow(reach, reach, reach);
   CandidateQuery query(rules_, candidates_);
-  w_.broadphase.aabbTest(min - grow, max + grow, query);
+  w_.broadphase.aabbTest(min - below, max + above, query);
   candidateCount_ = query.count;
   askBroadphase_ = query.overflow;
 }
@@ -492,8 +493,14 @@ MoveResult Mover::Run(const btVector3& delta) {
   const btScalar step = wasGrounded && walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
   const btScalar climb = std::max(rise, btScalar(0)) + step;
   const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
-  // No sweep of this move goes farther from here: up, sideways, back down and the snap.
-  FindCandidates(position, 2 * climb + horizontal.length() + std::max(-rise, btScalar(0)) + snap);
+  // No sweep of this move leaves this box: the climb; the slide, which may rise or sink along a
+  // slope by its length; the way back down with the fall and the snap, and a slide down a steep
+  // face by no more than that drop.
+  const btScalar slide = horizontal.length();
+  const btScalar fall = std::max(-rise, btScalar(0));
+  const btScalar across = slide + climb + fall;
+  FindCandidates(position, btVector3(across, climb + fall + snap + slide, across),
+                 btVector3(across, climb + slide, across));
   btScalar climbed = 0;
   if (climb > kMinMove) {
     const SweepHit hit = Sweep(position, position + kUp * climb);
