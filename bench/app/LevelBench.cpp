@@ -55,12 +55,11 @@ std::vector<SceneCase> Cases() {
   game.scene = "game";
   game.options = kQuietOptions;
   game.options.emplace_back("--level", "0");
-  // The intro runs on its own; then what the play button does starts the level (on the first
-  // level the button stays hidden until the level's own camera sweep shows it). A second of play
-  // settles it.
+  // The first shot waits for the play button; then the intro runs to its end and play starts.
+  // The player then turns on the spot, so the frames see the level all round.
   game.startScript =
-      "until log \" Initiate Play= \" 30\nwait 0.5\ncall GameManager_QM5.StartTheGamePlay\nwait 1\n"
-      "expect GameManager_QM5.State == Start\n";
+      "wait 0.5\nclick UI/Play\nuntil log \" Initiate Play= \" 30\nwait 1\n"
+      "expect GameManager_QM5.State == Start\naxis MX 0.25\n";
   SceneCase title;
   title.label = "title scene (reference)";
   title.scene = "main";
@@ -344,6 +343,10 @@ void ReportFrames(const SceneCase& scene, bool window, const BenchOptions& optio
                            Fixed(MedianOf(outcomes, "draw_calls_max"), 0)));
   Line("  2D layer", Str("quads cover ", Fixed(MedianOf(outcomes, "overlay_screens_max"), 2),
                          " screens at most"));
+  Line("  lights of the camera", Str("point ", Fixed(MedianOf(outcomes, "point_lights_mean")), " (max ",
+                                     Fixed(MedianOf(outcomes, "point_lights_max"), 0), "), directional ",
+                                     Fixed(MedianOf(outcomes, "directional_lights_max"), 0), ", shadow map ",
+                                     Fixed(MedianOf(outcomes, "shadow_map_max"), 0), " texels"));
 }
 
 // [SECTION] The machine

@@ -43,6 +43,9 @@ public:
     viewTriangles_.reserve(frames);
     drawCalls_.reserve(frames);
     overlayScreens_.reserve(frames);
+    pointLights_.reserve(frames);
+    directionalLights_.reserve(frames);
+    shadowMap_.reserve(frames);
   }
 
   void Add(double milliseconds, const Renderer& renderer, const Batch2D& overlay) {
@@ -65,6 +68,10 @@ public:
     }
     const glm::ivec2 screen = renderer.GetDrawableSize();
     overlayScreens_.push_back(pixels / std::max(1, screen.x * screen.y));
+    const FramePlan& plan = renderer.GetLastFrame();
+    pointLights_.push_back(plan.views.empty() ? 0 : plan.views[0].pointLightCount);
+    directionalLights_.push_back(plan.views.empty() ? 0 : plan.views[0].directionalLightCount);
+    shadowMap_.push_back(plan.shadow.enabled ? plan.shadow.mapSize : 0);
   }
 
   void Report(RunValues& out) const {
@@ -81,6 +88,9 @@ public:
     Spread("view_triangles", viewTriangles_, out);
     Spread("draw_calls", drawCalls_, out);
     Spread("overlay_screens", overlayScreens_, out);
+    Spread("point_lights", pointLights_, out);
+    Spread("directional_lights", directionalLights_, out);
+    Spread("shadow_map", shadowMap_, out);
   }
 
 private:
@@ -94,6 +104,9 @@ private:
   std::vector<double> viewTriangles_;
   std::vector<double> drawCalls_;
   std::vector<double> overlayScreens_;
+  std::vector<double> pointLights_;
+  std::vector<double> directionalLights_;
+  std::vector<double> shadowMap_;
 };
 
 // The run's own data directory: a fresh store, as on a first start, removed afterwards.
