@@ -10,6 +10,7 @@ hr_add_app_test(bot_wins_yard
   EXPECT "autoplay: tapped play" "autoplay: taking weapon 4"
          "autoplay: objective 0 (Kill): walking to point 1/2"
          "autoplay: objective 0 (Kill): fighting Guard"
+         "autoplay: Guard A is down" "autoplay: Guard B is down"
          "autoplay: objective 1 (Secure): no closer for 2 s; sidestepping left"
          "autoplay: objective 1 (Secure): no closer for 2 s; backing up"
          "autoplay: objective 1 (Secure): cannot get closer; trying the next point"
