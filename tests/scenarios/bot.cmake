@@ -31,8 +31,8 @@ hr_add_app_test(bot_within_a_frame_limit
   EXPECT "autoplay: on" "autoplay: playing level 0")
 
 # [SECTION] The shipped content
-# Level 0, the lobby, from the title screen as the headless demo plays it (adverts as outside
-# the domestic region: the bot closes them).
+# Level 0, the lobby, from the title screen as the headless demo plays it, adverts and all (the
+# bot closes them).
 hr_add_app_test(bot_wins_level0 ARGS --headless --autoplay
   EXPECT "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
          "autoplay: level 0 won")
