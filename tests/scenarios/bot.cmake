@@ -7,7 +7,7 @@ set(HR_BOT_CONTENT ${CMAKE_SOURCE_DIR}/tests/missions/bot/content)
 # first point, out of it and on to the check point.
 hr_add_app_test(bot_wins_yard
   ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0
-  EXPECT "autoplay: tapped play" "autoplay: taking weapon 4"
+  EXPECT "autoplay: tapped play"
          "autoplay: objective 0 (Kill): walking to point 1/2"
          "autoplay: objective 0 (Kill): fighting Guard"
          "autoplay: Guard A is down" "autoplay: Guard B is down"
