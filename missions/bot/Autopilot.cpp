@@ -39,6 +39,8 @@ constexpr float kTapPauseSeconds = 0.6f;
 constexpr float kTapRetrySeconds = 0.25f;
 // Seconds an advert must be closable before the bot finds its close button.
 constexpr float kAdvertCloseSeconds = 0.3f;
+// A button out of reach this long is reported.
+constexpr float kTapReportSeconds = 5.0f;
 // Waiting this long before play with nothing to tap is reported.
 constexpr float kIdleReportSeconds = 10.0f;
 
@@ -121,19 +123,36 @@ void Autopilot::OnLateUpdate() {
 void Autopilot::Finish(int exitCode) {
   Phase = AutopilotPhase::Over;
   HandsOff();
-  if (settings_.quitWhenDone) GetRuntime().Quit(exitCode);
+  if (settings_.headless) GetRuntime().Quit(exitCode);
 }
 
 // [SECTION] Taps
 
 bool Autopilot::Tap(const hr::GameObject* button, const char* what) {
   hr::UiSystem* ui = GetRuntime().GetService<hr::UiSystem>();
-  if (!button || !ui) return false;
   std::string whyNot;
-  if (!ui->ClickObject(button->GetPath(), whyNot)) return false;
-  hr::Log::Game(hr::Str("autoplay: tapped ", what));
-  waitLeft_ = kTapPauseSeconds;
-  return true;
+  if (!ui) whyNot = "there is no UI";
+  else if (!button) whyNot = "no such button is shown";
+  else if (ui->ClickObject(button->GetPath(), whyNot)) whyNot.clear();
+  else if (whyNot.empty()) whyNot = "the click was refused";
+
+  const double now = GetRuntime().GetTime().unscaledTime;
+  if (whyNot.empty()) {
+    hr::Log::Game(hr::Str("autoplay: tapped ", what));
+    waitLeft_ = kTapPauseSeconds;
+    failingTap_ = nullptr;
+    return true;
+  }
+  // A button that stays out of reach (covered, hidden) is said once, with the reason.
+  if (failingTap_ != what) {
+    failingTap_ = what;
+    failingSince_ = now;
+    reportedFailingTap_ = false;
+  } else if (!reportedFailingTap_ && now - failingSince_ >= kTapReportSeconds) {
+    reportedFailingTap_ = true;
+    hr::Log::Game(hr::Str("autoplay: cannot tap ", what, " for ", kTapReportSeconds, " s: ", whyNot));
+  }
+  return false;
 }
 
 bool Autopilot::TapButtonCalling(const char* operation, const char* what, const hr::GameObject* under) {
@@ -243,8 +262,11 @@ void Autopilot::RunGameScene(float seconds) {
     return;
   }
   if (dialogs && Shown(dialogs->pausedPanel)) {
+    // In a window a pause is the watcher's; headless nobody else could have paused.
     HandsOff();
-    if (waitLeft_ <= 0.0f && !TapButtonCalling("OnTapResume", "Resume")) waitLeft_ = kTapRetrySeconds;
+    if (settings_.headless && waitLeft_ <= 0.0f && !TapButtonCalling("OnTapResume", "Resume")) {
+      waitLeft_ = kTapRetrySeconds;
+    }
     return;
   }
 
@@ -362,7 +384,10 @@ void Autopilot::Play(float seconds) {
   } else {
     target_ = -1;
   }
-  if (target_ >= 0) {
+  // Empty hands (carrying, or no weapon at all) fight nobody: the way on is the way out.
+  const hr::CharacterMotor* motor = motor_.Get();
+  const bool armed = motor->GetWeapon() && !motor->IsCarrying();
+  if (target_ >= 0 && armed) {
     Fight(target_);
     return;
   }
@@ -380,9 +405,9 @@ void Autopilot::Arm() {
   for (int slot = slots - 1; slot >= 1; --slot) {
     const hr::GameObject* held = motor->Weapons[static_cast<std::size_t>(slot)].Get();
     if (!held || !held->GetComponent<hr::Weapon>()) continue;
-    if (slot != armedSlot_) {
+    if (slot != preferredSlot_) {
       hr::Log::Game(hr::Str("autoplay: taking weapon ", slot + 1));
-      armedSlot_ = slot;
+      preferredSlot_ = slot;
     }
     Controls::TapButton(kSlotButtons[slot]);
     return;
@@ -435,6 +460,7 @@ void Autopilot::Scan() {
 
   const int chosen = bot::ChooseTarget(sightings_, current);
   if (chosen >= 0) {
+    if (chosen != current) blockedSeconds_ = 0.0f;
     target_ = chosen;
     targetUnseen_ = 0.0f;
   } else if (current >= 0) {
@@ -486,7 +512,6 @@ void Autopilot::Fight(int target) {
       const hr::Weapon* other = held ? held->GetComponent<hr::Weapon>() : nullptr;
       if (!other || other->IsClipEmpty()) continue;
       Controls::TapButton(kSlotButtons[slot]);
-      armedSlot_ = slot;
       hr::Log::Game(hr::Str("autoplay: clip empty; switching to weapon ", slot + 1));
       switched = true;
       break;
@@ -602,13 +627,18 @@ void Autopilot::Navigate(float seconds) {
     return;
   }
 
-  // A lull: top the clip up before the next fight.
-  if (hr::Weapon* weapon = motor->GetWeapon();
-      weapon && !weapon->IsClipFull() && !motor->IsReloading() && !motor->IsChangingWeapon()) {
-    const int nearest = bot::NearestAlive(sightings_);
-    const bool close = nearest >= 0 &&
-                       sightings_[static_cast<std::size_t>(nearest)].distanceMetres < kCloseEnemyMetres;
-    if (!close) {
+  // A lull: back to the weapon of choice after a switch on an empty clip, and the clip topped
+  // up before the next fight.
+  const int nearest = bot::NearestAlive(sightings_);
+  const bool close = nearest >= 0 &&
+                     sightings_[static_cast<std::size_t>(nearest)].distanceMetres < kCloseEnemyMetres;
+  if (!close && !motor->IsReloading() && !motor->IsChangingWeapon() && !motor->IsCarrying() &&
+      motor->IsGrounded()) {
+    hr::Weapon* weapon = motor->GetWeapon();
+    if (weapon && preferredSlot_ > 0 && motor->GetCurrentWeapon() != preferredSlot_) {
+      Controls::TapButton(kSlotButtons[preferredSlot_]);
+      hr::Log::Game(hr::Str("autoplay: back to weapon ", preferredSlot_ + 1));
+    } else if (weapon && !weapon->IsClipFull()) {
       // Said once per reload: the motor is reloading by the next look.
       Controls::TapButton("R");
       hr::Log::Game("autoplay: reloading in a lull");

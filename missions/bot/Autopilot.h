@@ -55,7 +55,8 @@ enum class AutopilotActivity : int {
 
 // How the run ends and how long it may take.
 struct AutopilotSettings {
-  bool quitWhenDone = true;       // headless: quit with 0 on a win, 1 otherwise
+  bool headless = true;           // nobody watches: the run ends with the level (exit 0 on a
+                                  // win, 1 otherwise) and a pause is resumed
   float giveUpSeconds = 600.0f;   // of game time at time scale 1 (unscaled), title screen included
   int maxRetries = 2;             // restarts from the fail panel
 };
@@ -125,6 +126,9 @@ private:
   bool playedOnce_ = false;
   int level_ = 0;                  // play position being played
   bool reportedNoRoute_ = false;
+  const char* failingTap_ = nullptr;  // what the bot has been failing to tap, since when
+  double failingSince_ = 0.0;
+  bool reportedFailingTap_ = false;
   float idleSeconds_ = 0.0f;       // before play, with no intro and nothing to tap
   bool reportedIdle_ = false;
 
@@ -160,5 +164,5 @@ private:
   int toldPoint_ = -1;
   hr::Ref<hr::GameObject> toldSubject_;
   bool fireHeld_ = false;
-  int armedSlot_ = -1;             // the slot last taken, for the log
+  int preferredSlot_ = -1;         // the weapon taken up first; back to it in a lull
 };

@@ -26,10 +26,10 @@ const hr::AppHookRegistration kAutoplayHook({"autoplay", 100,
       AutopilotSettings settings;
       // In a window the person watching decides what follows the result.
       const hr::AppInfo* info = runtime.GetService<hr::AppInfo>();
-      settings.quitWhenDone = !info || info->headless;
+      settings.headless = !info || info->headless;
       Autopilot::Install(runtime, settings);
-      hr::Log::Game(settings.quitWhenDone ? "autoplay: on (headless: the run ends with the level)"
-                                          : "autoplay: on");
+      hr::Log::Game(settings.headless ? "autoplay: on (headless: the run ends with the level)"
+                                      : "autoplay: on");
     },
     nullptr});
 
