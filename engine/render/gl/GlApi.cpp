@@ -87,6 +87,9 @@ std::string Load(ProcLoader loader) {
   Get(BindFramebuffer, "glBindFramebuffer", loader, missing);
   Get(FramebufferTexture2D, "glFramebufferTexture2D", loader, missing);
   Get(CheckFramebufferStatus, "glCheckFramebufferStatus", loader, missing);
+  Get(FenceSync, "glFenceSync", loader, missing);
+  Get(ClientWaitSync, "glClientWaitSync", loader, missing);
+  Get(DeleteSync, "glDeleteSync", loader, missing);
   return missing;
 }
 

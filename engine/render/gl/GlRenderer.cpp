@@ -56,11 +56,20 @@ struct FrameUniforms {
   glm::vec4 directionalColor[kMaxDirectionalLights];
   glm::vec4 pointPositionRange[kMaxPointLights];
   glm::vec4 pointColor[kMaxPointLights];
-  glm::vec4 lightCounts;
 };
 
 constexpr int kSweepIntervalFrames = 120;
-constexpr std::uint32_t kProgramCount = 1u << ShaderFeature::kCount;
+// Frames the driver may still be drawing when the next one starts. A display's present blocks
+// when its queue is full; an offscreen surface's never does, and a renderer that ran ahead
+// without end would keep every queued frame's buffers alive.
+constexpr std::size_t kFramesInFlight = 2;
+constexpr GLuint64 kFrameWaitNanoseconds = 2'000'000'000;
+
+// A scene shader variant once asked for: built, or failed and not tried again.
+struct SceneProgramSlot {
+  SceneProgram program;
+  bool failed = false;
+};
 
 const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -84,7 +93,11 @@ private:
   void Upload(const Texture& texture, GpuTexture& gpu);
   void Upload(const Mesh& mesh, GpuMesh& gpu);
   void SweepDeadResources();
-  const SceneProgram* ProgramFor(std::uint32_t features);
+  // The scene shader for a material under the current view's lighting (viewVariant_).
+  const SceneProgram* ProgramFor(const MaterialState& material);
+  const SceneProgram* ProgramFor(const SceneVariant& variant);
+  const OverlayProgram* OverlayProgramFor(int textureCount);
+  void WaitForFrameSlot();
   void EnsureShadowMap(int size);
   void StreamBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes);
 
@@ -100,10 +113,13 @@ private:
   std::string description_;
   std::unordered_map<ResourceId, GpuMesh> meshes_;
   std::unordered_map<ResourceId, GpuTexture> textures_;
-  std::array<SceneProgram, kProgramCount> scenePrograms_{};
-  std::array<bool, kProgramCount> programFailed_{};
+  std::unordered_map<std::uint32_t, SceneProgramSlot> scenePrograms_;  // by SceneVariant::Key
+  SceneVariant viewVariant_;  // the lighting part, for the view being drawn
   DepthProgram depthProgram_;
-  OverlayProgram overlayProgram_;
+  std::array<OverlayProgram, kOverlayTextureSlots> overlayPrograms_{};  // by texture count - 1
+  std::array<bool, kOverlayTextureSlots> overlayFailed_{};
+  std::array<GLsync, kFramesInFlight> frameFences_{};  // the last frames' ends, oldest next
+  std::size_t nextFence_ = 0;
   GLuint frameBuffer_ = 0;  // the uniform buffer of the "Frame" block
   GLuint instanceBuffer_ = 0;
   GLuint streamIndexBuffer_ = 0;
@@ -137,11 +153,14 @@ bool GlRenderer::Start(std::string& error) {
   };
   description_ = Str(api_ == GraphicsApi::OpenGlEs30 ? "" : "OpenGL ", text(GL_VERSION), " on ",
                      text(GL_RENDERER));
-  if (!BuildDepthProgram(api_, depthProgram_, error) || !BuildOverlayProgram(api_, overlayProgram_, error)) {
+  if (!BuildDepthProgram(api_, depthProgram_, error) ||
+      !BuildOverlayProgram(api_, 1, overlayPrograms_[0], error)) {
     return false;
   }
   // Compile the common variant now, so a broken driver shows at start, not in the first frame.
-  if (ProgramFor(ShaderFeature::kLit) == nullptr) {
+  SceneVariant common;
+  common.features = ShaderFeature::kLit;
+  if (ProgramFor(common) == nullptr) {
     error = "the scene shader does not compile (see the log)";
     return false;
   }
@@ -190,11 +209,16 @@ GlRenderer::~GlRenderer() {
     DeleteBuffers(1, &mesh.indexBuffer);
   }
   for (auto& [id, texture] : textures_) DeleteTextures(1, &texture.id);
-  for (SceneProgram& program : scenePrograms_) {
-    if (program.id != 0) DeleteProgram(program.id);
+  for (auto& [key, slot] : scenePrograms_) {
+    if (slot.program.id != 0) DeleteProgram(slot.program.id);
   }
   if (depthProgram_.id != 0) DeleteProgram(depthProgram_.id);
-  if (overlayProgram_.id != 0) DeleteProgram(overlayProgram_.id);
+  for (const OverlayProgram& program : overlayPrograms_) {
+    if (program.id != 0) DeleteProgram(program.id);
+  }
+  for (const GLsync fence : frameFences_) {
+    if (fence != nullptr) DeleteSync(fence);
+  }
   const GLuint buffers[] = {frameBuffer_, instanceBuffer_, streamIndexBuffer_, overlayVertexBuffer_,
                             overlayIndexBuffer_};
   for (GLuint buffer : buffers) {
@@ -207,17 +231,58 @@ GlRenderer::~GlRenderer() {
 
 // [SECTION] Resources
 
-const SceneProgram* GlRenderer::ProgramFor(std::uint32_t features) {
-  const std::uint32_t slot = features & (kProgramCount - 1);
-  if (scenePrograms_[slot].id != 0) return &scenePrograms_[slot];
-  if (programFailed_[slot]) return nullptr;
+const SceneProgram* GlRenderer::ProgramFor(const MaterialState& material) {
+  SceneVariant variant;
+  variant.features = material.shaderFeatures;
+  variant.mainTex = material.mainTex != nullptr;
+  variant.emission = glm::vec3(material.emissionColor) != glm::vec3(0.0f);
+  variant.emissionMap = variant.emission && material.emissionMap != nullptr;
+  variant.fog = viewVariant_.fog;
+  if (material.shaderFeatures & ShaderFeature::kLit) {
+    variant.specular = material.glossiness > 0.0f;
+    variant.directionalLights = viewVariant_.directionalLights;
+    variant.pointLights = viewVariant_.pointLights;
+    variant.shadow = viewVariant_.shadow;
+  }
+  return ProgramFor(variant);
+}
+
+const SceneProgram* GlRenderer::ProgramFor(const SceneVariant& variant) {
+  SceneProgramSlot& slot = scenePrograms_[variant.Key()];
+  if (slot.program.id != 0) return &slot.program;
+  if (slot.failed) return nullptr;
   std::string error;
-  if (!BuildSceneProgram(api_, slot, scenePrograms_[slot], error)) {
-    programFailed_[slot] = true;
-    Log::Error(Str("scene shader variant ", slot, " does not compile; its materials are not drawn: ", error));
+  if (!BuildSceneProgram(api_, variant, slot.program, error)) {
+    slot.failed = true;
+    Log::Error(Str("scene shader variant ", variant.Key(), " does not compile; its materials are not drawn: ",
+                   error));
     return nullptr;
   }
-  return &scenePrograms_[slot];
+  return &slot.program;
+}
+
+const OverlayProgram* GlRenderer::OverlayProgramFor(int textureCount) {
+  const int count = std::clamp(textureCount, 1, kOverlayTextureSlots);
+  const auto slot = static_cast<std::size_t>(count - 1);
+  OverlayProgram& program = overlayPrograms_[slot];
+  if (program.id != 0) return &program;
+  if (overlayFailed_[slot]) return nullptr;
+  std::string error;
+  if (!BuildOverlayProgram(api_, count, program, error)) {
+    overlayFailed_[slot] = true;
+    Log::Error(Str("the 2D shader for ", count, " textures does not compile; those draws are skipped: ", error));
+    return nullptr;
+  }
+  return &program;
+}
+
+void GlRenderer::WaitForFrameSlot() {
+  GLsync& fence = frameFences_[nextFence_];
+  if (fence == nullptr) return;
+  // A wait that times out goes on drawing: a slow frame must not stop the game.
+  ClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+  DeleteSync(fence);
+  fence = nullptr;
 }
 
 void GlRenderer::Upload(const Texture& texture, GpuTexture& gpu) {
@@ -350,6 +415,7 @@ void GlRenderer::StreamBuffer(GLenum target, GLuint buffer, const void* data, st
 // [SECTION] Frame
 
 void GlRenderer::Draw(const RenderWorld& world, const FramePlan& plan) {
+  WaitForFrameSlot();
   if (++framesSinceSweep_ >= kSweepIntervalFrames) {
     framesSinceSweep_ = 0;
     SweepDeadResources();
@@ -379,6 +445,8 @@ void GlRenderer::Draw(const RenderWorld& world, const FramePlan& plan) {
   for (const ViewPlan& view : plan.views) RenderView(world, plan, view);
   RenderOverlay(world.GetOverlay(), plan);
   BindVertexArray(0);
+  frameFences_[nextFence_] = FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  nextFence_ = (nextFence_ + 1) % kFramesInFlight;
 
   const GLenum status = GetError();
   if (status != GL_NO_ERROR) {
@@ -464,13 +532,22 @@ void GlRenderer::FillFrameUniforms(const RenderWorld& world, const FramePlan& pl
     u.pointPositionRange[i] = glm::vec4(light.position, light.rangeMetres);
     u.pointColor[i] = glm::vec4(light.color * light.intensity, 1.0f);
   }
+  // The variant's extra lights up to its step add nothing.
+  const int pointStep = PointLightStep(view.pointLightCount);
+  for (int i = view.pointLightCount; i < pointStep; ++i) {
+    u.pointPositionRange[i] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    u.pointColor[i] = glm::vec4(0.0f);
+  }
   // A view without a shadowed sun must not read the map through slot 0.
   if (plan.shadow.enabled && (view.directionalLightCount == 0 ||
                               view.directionalLights[0] != plan.shadow.lightIndex)) {
     u.shadowParams.w = 0.0f;
   }
-  u.lightCounts = glm::vec4(static_cast<float>(view.directionalLightCount),
-                            static_cast<float>(view.pointLightCount), 0.0f, 0.0f);
+  viewVariant_ = SceneVariant{};
+  viewVariant_.directionalLights = view.directionalLightCount;
+  viewVariant_.pointLights = pointStep;
+  viewVariant_.shadow = u.shadowParams.w > 0.5f;
+  viewVariant_.fog = static_cast<int>(environment.fog);
   BindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
   BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &u);
 }
@@ -484,7 +561,7 @@ void GlRenderer::ApplyMaterial(const Material& material, bool mirrored) {
   if (boundMaterial_ == &material) return;
   boundMaterial_ = &material;
   const MaterialState& s = material.GetState();
-  const SceneProgram* program = ProgramFor(s.shaderFeatures);
+  const SceneProgram* program = ProgramFor(s);
   if (program == nullptr) return;
   UseProgram(program->id);
   Uniform4f(program->color, s.color.r, s.color.g, s.color.b, s.color.a);
@@ -565,7 +642,7 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
   const bool viewMirrored = glm::determinant(glm::mat3(view.view)) < 0.0f;
   for (const hr::DrawBatch& batch : batches) {
     ApplyMaterial(*batch.material, batch.mirrored != viewMirrored);
-    if (ProgramFor(batch.material->GetState().shaderFeatures) == nullptr) continue;
+    if (ProgramFor(batch.material->GetState()) == nullptr) continue;
     DrawBatch(batch);
   }
   FrontFace(GL_CCW);
@@ -598,10 +675,16 @@ void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan) {
   Disable(GL_CULL_FACE);
   Enable(GL_BLEND);
   BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  UseProgram(overlayProgram_.id);
-  Uniform2f(overlayProgram_.screenSize, static_cast<float>(plan.drawableWidth),
-            static_cast<float>(plan.drawableHeight));
+  const OverlayProgram* bound = nullptr;
   for (const Batch2DSegment& segment : segments) {
+    const OverlayProgram* program = OverlayProgramFor(segment.textureCount);
+    if (program == nullptr) continue;
+    if (program != bound) {
+      UseProgram(program->id);
+      Uniform2f(program->screenSize, static_cast<float>(plan.drawableWidth),
+                static_cast<float>(plan.drawableHeight));
+      bound = program;
+    }
     if (segment.clipped) {
       // Clip rectangles count rows from the top, GL's scissor from the bottom.
       const int left = static_cast<int>(std::floor(segment.clip.x));

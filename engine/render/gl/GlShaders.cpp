@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlShaders.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Str.h"
@@ -25,7 +26,6 @@ layout(std140) uniform Frame {
   vec4 uDirectionalColor[MAX_DIRECTIONAL];      // colour times intensity
   vec4 uPointPositionRange[MAX_POINT];
   vec4 uPointColor[MAX_POINT];
-  vec4 uLightCounts;          // x directional, y point
 };
 )";
 
@@ -102,8 +102,8 @@ vec3 PerturbNormal(vec3 n, vec2 uv) {
   return normalize(mat3(tangent * scale, -bitangent * scale, n) * t);
 }
 
+#ifdef SHADOW
 float Shadow(vec3 n, vec3 l) {
-  if (uShadowParams.w < 0.5) return 1.0;
   float slope = 1.0 - max(dot(n, l), 0.0);
   vec3 p = (uShadowMatrix * vec4(vWorldPosition + n * uShadowParams.z * (0.5 + slope), 1.0)).xyz;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -114,38 +114,47 @@ float Shadow(vec3 n, vec3 l) {
               texture(uShadowMap, vec3(p.xy + vec2(o, o), p.z));
   return mix(1.0, lit * 0.25, uShadowParams.x);
 }
+#endif
 
+// Light counts are constants of the variant: the loops unroll, and the lights' uniforms are read
+// at fixed places. A light with nothing to add (facing away, out of range) adds zero.
 vec3 Light(vec3 n, vec3 albedo) {
-  vec3 toCamera = normalize(uCameraPosition.xyz - vWorldPosition);
   vec3 diffuse = mix(uAmbientGround.rgb, uAmbientSky.rgb, n.y * 0.5 + 0.5);
+#ifdef SPECULAR
+  vec3 toCamera = normalize(uCameraPosition.xyz - vWorldPosition);
   vec3 specular = vec3(0.0);
   float power = exp2(uGlossiness * 10.0 + 1.0);
-  int directionalCount = int(uLightCounts.x);
-  for (int i = 0; i < MAX_DIRECTIONAL; ++i) {
-    if (i >= directionalCount) break;
+#endif
+  for (int i = 0; i < DIRECTIONAL_LIGHTS; ++i) {
     vec3 l = uDirectionalDirection[i].xyz;
     float ndl = max(dot(n, l), 0.0);
-    if (ndl <= 0.0) continue;
-    float visible = i == 0 ? Shadow(n, l) : 1.0;
-    vec3 light = uDirectionalColor[i].rgb * visible;
+    vec3 light = uDirectionalColor[i].rgb;
+#ifdef SHADOW
+    if (i == 0) light *= Shadow(n, l);
+#endif
     diffuse += light * ndl;
+#ifdef SPECULAR
     specular += light * pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * ndl;
+#endif
   }
-  int pointCount = int(uLightCounts.y);
-  for (int i = 0; i < MAX_POINT; ++i) {
-    if (i >= pointCount) break;
+  for (int i = 0; i < POINT_LIGHTS; ++i) {
     vec3 d = uPointPositionRange[i].xyz - vWorldPosition;
     float distance2 = dot(d, d);
     float range = uPointPositionRange[i].w;
     float falloff = clamp(1.0 - distance2 / (range * range), 0.0, 1.0);
-    if (falloff <= 0.0) continue;
     vec3 l = d * inversesqrt(max(distance2, 1e-6));
     float ndl = max(dot(n, l), 0.0);
     vec3 light = uPointColor[i].rgb * (falloff * falloff);
     diffuse += light * ndl;
+#ifdef SPECULAR
     specular += light * pow(max(dot(n, normalize(l + toCamera)), 0.0), power) * ndl;
+#endif
   }
+#ifdef SPECULAR
   return albedo * diffuse + specular * uGlossiness;
+#else
+  return albedo * diffuse;
+#endif
 }
 
 void main() {
@@ -157,29 +166,42 @@ void main() {
   vec2 baseUv = vUv;
 #endif
   vec2 uv = baseUv * uMainTexScaleOffset.xy + uMainTexScaleOffset.zw;
+#ifdef MAIN_TEX
   vec4 albedo = texture(uMainTex, uv) * uColor * vColor;
+#else
+  vec4 albedo = uColor * vColor;
+#endif
 #ifdef DETAIL_MULX2
   albedo.rgb *= texture(uDetailAlbedoMap, baseUv * uDetailScaleOffset.xy + uDetailScaleOffset.zw).rgb * 2.0;
 #endif
+#if defined(EMISSION_MAP)
   vec3 emission = uEmissionColor.rgb * texture(uEmissionMap, uv).rgb;
+#elif defined(EMISSION)
+  vec3 emission = uEmissionColor.rgb;
+#endif
 #ifdef LIT
 #ifdef NORMAL_MAP
   vec3 n = PerturbNormal(geometric, uv);
 #else
   vec3 n = geometric;
 #endif
-  vec3 color = Light(n, albedo.rgb) + emission;
+  vec3 color = Light(n, albedo.rgb);
 #else
-  vec3 color = albedo.rgb + emission;
+  vec3 color = albedo.rgb;
 #endif
-  float mode = uFogColor.w;
-  if (mode > 0.5) {
-    float distance = length(uCameraPosition.xyz - vWorldPosition);
-    float f = mode < 1.5 ? clamp(1.0 - (distance - uFogParams.x) * uFogParams.y, 0.0, 1.0)
-                         : exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
-    // Additive glows fade out in fog instead of turning fog-coloured.
-    color = uAdditive > 0.5 ? color * f : mix(uFogColor.rgb, color, f);
-  }
+#ifdef EMISSION
+  color += emission;
+#endif
+#if FOG > 0
+  float distance = length(uCameraPosition.xyz - vWorldPosition);
+#if FOG == 1
+  float f = clamp(1.0 - (distance - uFogParams.x) * uFogParams.y, 0.0, 1.0);
+#else
+  float f = exp(-(uFogParams.z * distance) * (uFogParams.z * distance));
+#endif
+  // Additive glows fade out in fog instead of turning fog-coloured.
+  color = uAdditive > 0.5 ? color * f : mix(uFogColor.rgb, color, f);
+#endif
   fragColor = vec4(color, albedo.a);
 }
 )";
@@ -219,7 +241,8 @@ void main() {
 }
 )";
 
-constexpr std::string_view kOverlayFragment = R"(
+// The 2D layer's fragment shader around its Sample(), which OverlaySample() writes per variant.
+constexpr std::string_view kOverlayFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in int vTextureSlot;
@@ -232,21 +255,24 @@ uniform sampler2D uTexture4;
 uniform sampler2D uTexture5;
 uniform sampler2D uTexture6;
 uniform sampler2D uTexture7;
+)";
 
-// GLSL ES 3.00 indexes sampler arrays only with constants, hence the chain.
-vec4 Sample() {
-  if (vTextureSlot < 4) {
-    if (vTextureSlot < 2) return vTextureSlot == 0 ? texture(uTexture0, vUv) : texture(uTexture1, vUv);
-    return vTextureSlot == 2 ? texture(uTexture2, vUv) : texture(uTexture3, vUv);
-  }
-  if (vTextureSlot < 6) return vTextureSlot == 4 ? texture(uTexture4, vUv) : texture(uTexture5, vUv);
-  return vTextureSlot == 6 ? texture(uTexture6, vUv) : texture(uTexture7, vUv);
-}
-
+constexpr std::string_view kOverlayFragmentMain = R"(
 void main() {
   fragColor = Sample() * vColor;
 }
 )";
+
+// Each quad samples the texture of its slot, through a chain of the variant's slots only: GLSL
+// ES 3.00 indexes sampler arrays only with constants, and the software rasteriser fetches from
+// every texture of the chain for every pixel, so a draw pays for the textures it binds.
+std::string OverlaySample(int textureCount) {
+  std::string text = "vec4 Sample() {\n";
+  for (int slot = 0; slot + 1 < textureCount; ++slot) {
+    text += Str("  if (vTextureSlot == ", slot, ") return texture(uTexture", slot, ", vUv);\n");
+  }
+  return text + Str("  return texture(uTexture", textureCount - 1, ", vUv);\n}\n");
+}
 
 // [SECTION] Compilation
 
@@ -310,13 +336,36 @@ void BindSampler(GLuint program, const char* name, GLint unit) {
 
 }  // namespace
 
-bool BuildSceneProgram(GraphicsApi api, std::uint32_t features, SceneProgram& out, std::string& error) {
+std::uint32_t SceneVariant::Key() const {
+  static_assert(ShaderFeature::kCount <= 8, "the key keeps eight bits for material features");
+  static_assert(kMaxDirectionalLights < 4 && kMaxPointLights < 16, "the key keeps 2 and 4 bits for lights");
+  return features | (mainTex ? 1u : 0u) << 8 | (emission ? 1u : 0u) << 9 | (emissionMap ? 1u : 0u) << 10 |
+         (specular ? 1u : 0u) << 11 | static_cast<std::uint32_t>(directionalLights) << 12 |
+         static_cast<std::uint32_t>(pointLights) << 14 | (shadow ? 1u : 0u) << 18 |
+         static_cast<std::uint32_t>(fog) << 19;
+}
+
+int PointLightStep(int count) {
+  for (const int step : kPointLightSteps) {
+    if (count <= step) return step;
+  }
+  return kMaxPointLights;
+}
+
+bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgram& out, std::string& error) {
+  const std::uint32_t features = variant.features;
   std::string defines = Str("#define MAX_DIRECTIONAL ", kMaxDirectionalLights, "\n#define MAX_POINT ",
-                            kMaxPointLights, "\n");
+                            kMaxPointLights, "\n#define DIRECTIONAL_LIGHTS ", variant.directionalLights,
+                            "\n#define POINT_LIGHTS ", variant.pointLights, "\n#define FOG ", variant.fog, "\n");
   if (features & ShaderFeature::kLit) defines += "#define LIT\n";
   if (features & ShaderFeature::kDetailMulX2) defines += "#define DETAIL_MULX2\n";
   if (features & ShaderFeature::kNormalMap) defines += "#define NORMAL_MAP\n";
   if (features & ShaderFeature::kWorldUv) defines += "#define WORLD_UV\n";
+  if (variant.mainTex) defines += "#define MAIN_TEX\n";
+  if (variant.emission) defines += "#define EMISSION\n";
+  if (variant.emission && variant.emissionMap) defines += "#define EMISSION_MAP\n";
+  if (variant.specular) defines += "#define SPECULAR\n";
+  if (variant.shadow && variant.directionalLights > 0) defines += "#define SHADOW\n";
   defines += kFrameBlock;
   const GLuint program = Link(api, defines, kSceneVertex, kSceneFragment, error);
   if (program == 0) return false;
@@ -348,12 +397,15 @@ bool BuildDepthProgram(GraphicsApi api, DepthProgram& out, std::string& error) {
   return true;
 }
 
-bool BuildOverlayProgram(GraphicsApi api, OverlayProgram& out, std::string& error) {
-  const GLuint program = Link(api, "", kOverlayVertex, kOverlayFragment, error);
+bool BuildOverlayProgram(GraphicsApi api, int textureCount, OverlayProgram& out, std::string& error) {
+  const int count = std::clamp(textureCount, 1, kOverlayTextureSlots);
+  const std::string fragment =
+      std::string(kOverlayFragmentHead) + OverlaySample(count) + std::string(kOverlayFragmentMain);
+  const GLuint program = Link(api, "", kOverlayVertex, fragment, error);
   if (program == 0) return false;
   out.id = program;
   UseProgram(program);
-  for (int unit = 0; unit < 8; ++unit) BindSampler(program, Str("uTexture", unit).c_str(), unit);
+  for (int unit = 0; unit < count; ++unit) BindSampler(program, Str("uTexture", unit).c_str(), unit);
   out.screenSize = GetUniformLocation(program, "uScreenSize");
   return true;
 }

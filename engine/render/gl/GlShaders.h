@@ -53,10 +53,40 @@ struct OverlayProgram {
   GLint screenSize = -1;
 };
 
-// Compiles and links the scene shader for a set of ShaderFeature bits. False with the compiler's
-// log in `error`.
-bool BuildSceneProgram(GraphicsApi api, std::uint32_t features, SceneProgram& out, std::string& error);
+// What one compiled scene shader does, all of it constant in the shader: the material's features
+// and what the view lights it with. Branches on uniforms cost the software rasteriser both sides
+// and loops with run-time bounds cost it dearly, so choices that hold for a whole draw are made
+// here instead.
+struct SceneVariant {
+  std::uint32_t features = 0;  // ShaderFeature bits of the material
+  bool mainTex = false;        // samples "_MainTex" (else it reads as white)
+  bool emission = false;       // adds "_EmissionColor" (it is not black)
+  bool emissionMap = false;    // times "_EmissionMap"
+  bool specular = false;       // "_Glossiness" above 0
+  int directionalLights = 0;   // 0 .. kMaxDirectionalLights
+  int pointLights = 0;         // one of kPointLightSteps
+  bool shadow = false;         // the first directional light reads the shadow map
+  int fog = 0;                 // FogMode: 0 none, 1 linear, 2 exponential
+
+  // A different number for every variant that compiles differently.
+  std::uint32_t Key() const;
+};
+
+// Point-light counts the scene shader is built for; a view's count is rounded up to the next
+// step and the extra lights are black, so a lamp coming into view seldom needs a new variant.
+inline constexpr int kPointLightSteps[] = {0, 1, 2, 4, 8};
+
+// The smallest step that holds `count` point lights.
+int PointLightStep(int count);
+
+// Compiles and links one scene shader variant. False with the compiler's log in `error`.
+bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgram& out, std::string& error);
 bool BuildDepthProgram(GraphicsApi api, DepthProgram& out, std::string& error);
-bool BuildOverlayProgram(GraphicsApi api, OverlayProgram& out, std::string& error);
+
+// Texture slots of one 2D draw (Batch2DSegment::kMaxTextures).
+inline constexpr int kOverlayTextureSlots = 8;
+
+// Compiles the 2D shader for draws that bind `textureCount` textures (1 .. kOverlayTextureSlots).
+bool BuildOverlayProgram(GraphicsApi api, int textureCount, OverlayProgram& out, std::string& error);
 
 }  // namespace hr::gl

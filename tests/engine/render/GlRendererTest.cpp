@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -245,6 +246,72 @@ TEST_P(GlRendererTest, PointLightIntensityScalesItsLight) {
   }
 }
 
+// Shaders are built for steps of point-light counts (1, 2, 4, 8): every lamp adds its light, and
+// the step's spare slots add nothing, whatever an earlier frame left in them.
+TEST_P(GlRendererTest, EveryPointLightCountsAndSpareSlotsAddNothing) {
+  world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
+  world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
+  auto wall = Material::Create("wall");
+  world_.AddItem(Item(*box_, *wall, Place({0, 0, 0}, {4, 4, 1})));
+  const auto brightnessWith = [&](int lamps) {
+    RenderWorld frame = world_;
+    for (int i = 0; i < lamps; ++i) {
+      LightData lamp;
+      lamp.type = LightType::Point;
+      lamp.position = {0, 0, 1.5f + 0.01f * i};
+      lamp.rangeMetres = 6.0f;
+      lamp.intensity = 0.12f;
+      frame.AddLight(lamp);
+    }
+    renderer_->Render(frame);
+    Image image;
+    EXPECT_TRUE(renderer_->CaptureFrame(image));
+    return static_cast<int>(image.GetPixel(kSize / 2, kSize / 2).r);
+  };
+  int previous = brightnessWith(0);
+  EXPECT_LE(previous, 2);
+  std::vector<int> brightness(7, 0);
+  for (int lamps = 1; lamps <= 6; ++lamps) {
+    brightness[lamps] = brightnessWith(lamps);
+    EXPECT_GT(brightness[lamps], previous) << lamps << " lamps";
+    previous = brightness[lamps];
+  }
+  // After six lamps, three use the step of four: its fourth slot must read as black.
+  EXPECT_NEAR(brightnessWith(3), brightness[3], 1);
+  EXPECT_NEAR(brightnessWith(5), brightness[5], 1);
+}
+
+TEST_P(GlRendererTest, GlossAddsAHighlightAndEmissionGlows) {
+  world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
+  world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
+  LightData sun;
+  sun.type = LightType::Directional;
+  sun.direction = {0, 0, -1};  // from the camera onto the wall: the highlight is in the middle
+  sun.intensity = 0.25f;
+  world_.AddLight(sun);
+  const auto centre = [&](const Material& material) {
+    RenderWorld frame = world_;
+    frame.AddItem(Item(*box_, material, Place({0, 0, 0}, {4, 4, 1})));
+    renderer_->Render(frame);
+    Image image;
+    EXPECT_TRUE(renderer_->CaptureFrame(image));
+    return glm::ivec3(image.GetPixel(kSize / 2, kSize / 2));
+  };
+  auto matte = Material::Create("matte");
+  auto glossy = Material::Create("glossy");
+  glossy->SetFloat(Material::kGlossiness, 0.5f);
+  const glm::ivec3 plain = centre(*matte);
+  EXPECT_GT(centre(*glossy).r, plain.r + 20);
+
+  auto glowing = Material::Create("glowing");
+  glowing->SetColor(Material::kEmissionColor, {0, 0.5f, 0, 1});
+  EXPECT_NEAR(centre(*glowing).g, plain.g + 128, 3);
+  const auto half = Texture::Create("half", Image::Filled(2, 2, {255, 128, 0, 255}));
+  glowing->SetTexture(Material::kEmissionMap, half);
+  EXPECT_NEAR(centre(*glowing).g, plain.g + 64, 3);
+  EXPECT_NEAR(centre(*matte).g, plain.g, 1) << "a material without emission adds none";
+}
+
 TEST_P(GlRendererTest, FarObjectsFadeIntoTheFog) {
   Environment& environment = world_.GetEnvironment();
   environment.fog = FogMode::Linear;
@@ -275,6 +342,50 @@ TEST_P(GlRendererTest, OverlayQuadsAreInPixelsFromTheTopLeftAndClipped) {
   EXPECT_TRUE(IsNear(image.GetPixel(4, 52), kGreen));
   EXPECT_TRUE(IsNear(image.GetPixel(20, 52), kRed));
   EXPECT_EQ(renderer_->GetLastStats().overlayDrawCalls, 2u);
+}
+
+// A draw binds as many textures as its quads use, up to eight; each quad samples its own.
+TEST_P(GlRendererTest, EachQuadSamplesItsOwnTextureWhateverTheDrawBinds) {
+  std::vector<std::shared_ptr<Texture>> textures;
+  std::vector<glm::ivec3> colours;
+  for (int i = 0; i < Batch2DSegment::kMaxTextures; ++i) {
+    const glm::ivec3 colour(i * 32, 255 - i * 32, (i % 2) * 255);
+    colours.push_back(colour);
+    textures.push_back(Texture::Create("slot", Image::Filled(2, 2, {static_cast<std::uint8_t>(colour.r),
+                                                                     static_cast<std::uint8_t>(colour.g),
+                                                                     static_cast<std::uint8_t>(colour.b), 255})));
+  }
+  for (const int count : {1, 3, 5, 8}) {
+    RenderWorld frame = world_;
+    for (int i = 0; i < count; ++i) {
+      frame.GetOverlay().DrawRect({static_cast<float>(i * 8), 0, 8, 8}, {1, 1, 1, 1}, textures[i].get());
+    }
+    renderer_->Render(frame);
+    Image image;
+    ASSERT_TRUE(renderer_->CaptureFrame(image));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_TRUE(IsNear(image.GetPixel(i * 8 + 4, 4), colours[i])) << "quad " << i << " of " << count;
+    }
+    EXPECT_EQ(renderer_->GetLastStats().overlayDrawCalls, 1u);
+  }
+}
+
+// Frames drawn back to back, with no wait between them, each show what was asked of them.
+TEST_P(GlRendererTest, FramesInARowWithoutWaitingEachDrawTheirOwn) {
+  auto red = Unlit({1, 0, 0, 1});
+  auto green = Unlit({0, 1, 0, 1});
+  for (int frame = 0; frame < 7; ++frame) {
+    RenderWorld world = world_;
+    world.AddItem(Item(*box_, frame % 2 ? *red : *green, Place({0, 0, 0}, glm::vec3(2.0f))));
+    renderer_->Render(world);
+    window_->Present();
+  }
+  RenderWorld last = world_;
+  last.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(2.0f))));
+  renderer_->Render(last);
+  Image image;
+  ASSERT_TRUE(renderer_->CaptureFrame(image));
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kRed));
 }
 
 TEST_P(GlRendererTest, CamerasDrawIntoTheirViewportsInDepthOrder) {
