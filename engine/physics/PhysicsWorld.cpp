@@ -80,6 +80,7 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Static bodies only change when code moves them, and then we update them ourselves.
   world.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), LayerMask::All().bits);
   queryObject.setCollisionShape(&querySphere);
