@@ -379,8 +379,12 @@ void Autopilot::Play(float seconds) {
   // pillar); the choice is made again at every look.
   if (target_ >= 0 && target_ < static_cast<int>(sightings_.size())) {
     const hr::CharacterMotor* enemy = enemies_[static_cast<std::size_t>(target_)].Get();
-    if (!enemy || !enemy->IsAlive()) target_ = -1;
-    else if (targetUnseen_ > kMemorySeconds) target_ = -1;
+    if (!enemy || !enemy->IsAlive()) {
+      if (enemy) TellDown(*enemy);
+      target_ = -1;
+    } else if (targetUnseen_ > kMemorySeconds) {
+      target_ = -1;
+    }
   } else {
     target_ = -1;
   }
@@ -414,6 +418,11 @@ void Autopilot::Arm() {
   }
 }
 
+void Autopilot::TellDown(const hr::CharacterMotor& enemy) const {
+  // Without the objective: the last kill of a Kill has already moved the objectives on.
+  hr::Log::Game(hr::Str("autoplay: ", enemy.GetGameObject().GetName(), " is down"));
+}
+
 void Autopilot::Scan() {
   const hr::GameObject* player = player_.Get();
   if (!player) return;
@@ -421,6 +430,10 @@ void Autopilot::Scan() {
 
   const hr::CharacterMotor* fought =
       target_ >= 0 && target_ < static_cast<int>(enemies_.size()) ? enemies_[static_cast<std::size_t>(target_)].Get() : nullptr;
+  if (fought && !fought->IsAlive()) {
+    TellDown(*fought);
+    fought = nullptr;
+  }
 
   found_.clear();
   GetRuntime().FindAll(hr::TypeRegistry::Get().Of<hr::CharacterMotor>(), found_);

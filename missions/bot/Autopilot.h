@@ -105,6 +105,8 @@ private:
   // Takes up a weapon when the hands are empty (the game starts unarmed until one is chosen).
   void Arm();
   void Scan();
+  // One line when the enemy fought falls.
+  void TellDown(const hr::CharacterMotor& enemy) const;
   bool InSight(const hr::Vec3& eye, const hr::GameObject& enemy, const hr::Vec3& chest);
   void Fight(int target);
   void Navigate(float seconds);

@@ -144,21 +144,27 @@ hr::GameObject* Hud::FindPlayer() const {
 }
 
 void Hud::Bind(float dt) {
-  hr::GameObject* found = FindPlayer();
   rebindLeft_ -= dt;
   const bool searchDue = rebindLeft_ <= 0.0f;
   if (searchDue) rebindLeft_ = kRebindSeconds;
+
+  hr::GameObject* found = FindPlayer();
+  bool known = found != nullptr;  // whether this frame says who the player is
   if (!found) {
-    // Scenes without a mission controller: the active object tagged "Player", searched for
-    // only now and then while there is none.
+    // Scenes without a mission controller: the active object tagged "Player", searched for at
+    // once when the one shown goes, else only now and then while there is none.
     hr::GameObject* current = player_.Get();
     if (current && current->IsActiveInHierarchy() && current->CompareTag("Player")) {
       found = current;
-    } else if (searchDue || current) {
+      known = true;
+    } else if (searchDue || playerBound_) {
       found = GetScene().FindWithTag("Player");
+      known = true;
     }
   }
-  if (found != player_.Get() || (!found && !playerReported_)) BindPlayer(found);
+  if (known && (found != player_.Get() || (!found && (playerBound_ || !playerReported_)))) {
+    BindPlayer(found);
+  }
   // The camera is looked for when the HUD is shown, on a new player and when it goes; a scene
   // without one is not searched every frame (a search allocates).
   if (viewBound_ && !view_) {
@@ -174,6 +180,7 @@ void Hud::Bind(float dt) {
 
 void Hud::BindPlayer(hr::GameObject* player) {
   player_ = player;
+  playerBound_ = player != nullptr;
   health_ = player ? player->GetComponent<hr::CharacterHealth>() : nullptr;
   motor_ = player ? player->GetComponent<hr::CharacterMotor>() : nullptr;
   flash_ = 0.0f;

@@ -116,6 +116,7 @@ private:
   // [SECTION] State
   HudLanguage language_ = HudLanguage::English;
   hr::Ref<hr::GameObject> player_;
+  bool playerBound_ = false;        // player_ was set (so its loss is noticed at once)
   hr::Ref<hr::CharacterHealth> health_;
   hr::Ref<hr::CharacterMotor> motor_;
   hr::Ref<hr::GameObject> view_;    // the main camera, for the hit's side

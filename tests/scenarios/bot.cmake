@@ -10,6 +10,7 @@ hr_add_app_test(bot_wins_yard
   EXPECT "autoplay: tapped play"
          "autoplay: objective 0 (Kill): walking to point 1/2"
          "autoplay: objective 0 (Kill): fighting Guard"
+         "autoplay: Guard A is down" "autoplay: Guard B is down"
          "autoplay: objective 1 (Secure): no closer for 2 s; sidestepping left"
          "autoplay: objective 1 (Secure): no closer for 2 s; backing up"
          "autoplay: objective 1 (Secure): cannot get closer; trying the next point"
@@ -30,8 +31,8 @@ hr_add_app_test(bot_within_a_frame_limit
   EXPECT "autoplay: on" "autoplay: playing level 0")
 
 # [SECTION] The shipped content
-# Level 0, the lobby, from the title screen as the headless demo plays it (adverts as outside
-# the domestic region: the bot closes them).
+# Level 0, the lobby, from the title screen as the headless demo plays it, adverts and all (the
+# bot closes them).
 hr_add_app_test(bot_wins_level0 ARGS --headless --autoplay
   EXPECT "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
          "autoplay: level 0 won")

@@ -41,5 +41,28 @@ TEST_F(HudSteadyFrameTest, PlayingAllocatesNothing) {
   EXPECT_GT(renderSystem.GetOverlay().GetQuadCount(), 40u);
 }
 
+// Values that change every frame (the clip counting down, health dropping) re-lay their labels
+// out, still without allocating once their glyphs are baked.
+TEST_F(HudSteadyFrameTest, CountingDownAllocatesNothing) {
+  GameObject* guard = scene->CreateObject("Guard");
+  BuildLevel({MakeLevel("Yard", {MakeObjective(ObjectiveTypes::Kill, {Entry(guard)})})});
+  const auto countDown = [&] {
+    for (int clip = 12; clip >= 1; --clip) {
+      shotgun->Clip = clip;
+      health->Health = 40.0f + static_cast<float>(clip);
+      Frames(1);
+    }
+  };
+  countDown();  // every digit seen once
+  long allocations = 0;
+  {
+    const test::AllocationCount count;
+    countDown();
+    allocations = count.Get();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(TextAt("Weapon/Clip"), "1");
+}
+
 }  // namespace
 }  // namespace hud_test
