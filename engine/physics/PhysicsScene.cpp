@@ -454,7 +454,16 @@ void PhysicsScene::SyncPose(Body& record) {
 }
 
 void PhysicsScene::SyncTransforms() {
+  // The objects lie all over the heap: fetch the ones a few entries on while looking at this
+  // one (the layer sits just before the transform, the change count at its end).
+  constexpr std::size_t kLookAhead = 8;
   for (std::size_t i = 0; i < seen_.size(); ++i) {
+    if (i + kLookAhead < seen_.size()) {
+      const GameObject& ahead = *seen_[i + kLookAhead].object;
+      const Transform& transform = ahead.GetTransform();
+      __builtin_prefetch(&transform);
+      __builtin_prefetch(reinterpret_cast<const char*>(&transform + 1) - 1);
+    }
     const Seen& seen = seen_[i];
     const GameObject& object = *seen.object;
     if (!seen.fresh && object.GetTransform().GetChangeCount() == seen.changeCount &&

@@ -80,10 +80,12 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, btScalar(-9.81), 0));
   // Static bodies only change when code moves them, and then we update them ourselves.
   world.setForceUpdateAllAabbs(false);
+  broadphase.m_deferedcollide = true;
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), LayerMask::All().bits);
   queryObject.setCollisionShape(&querySphere);
   slots.reserve(256);
+  rayStack.reserve(256);  // deeper than any broadphase tree gets
   events.reserve(256);
   moved.reserve(256);
   touching.reserve(256);
@@ -253,6 +255,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
   Impl& w = *impl_;
+  ++w.changes;
   if (!phys::IsFinite(desc.position) || !phys::IsFinite(desc.rotation) ||
       !phys::IsFinite(desc.scale) || glm::length(desc.rotation) < 1e-6f) {
     Report(desc.name, "non-finite position, rotation or scale; body not created");
@@ -341,6 +344,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
 
 void PhysicsWorld::DestroyBody(BodyId id) {
   Impl& w = *impl_;
+  ++w.changes;
   BodySlot* slot = w.Find(id);
   if (!slot) return;
   w.RemoveFromWorld(*slot);
@@ -363,6 +367,7 @@ std::size_t PhysicsWorld::BodyCount() const { return impl_->liveBodies; }
 
 void PhysicsWorld::SetBodyPose(BodyId id, glm::vec3 position, glm::quat rotation, bool teleport) {
   Impl& w = *impl_;
+  ++w.changes;
   BodySlot* slot = w.Find(id);
   if (!slot) return;
   if (!phys::IsFinite(position) || !phys::IsFinite(rotation) || glm::length(rotation) < 1e-6f) {
@@ -397,6 +402,7 @@ bool PhysicsWorld::GetBodyPose(BodyId id, glm::vec3& position, glm::quat& rotati
 
 void PhysicsWorld::SetBodyScale(BodyId id, glm::vec3 scale) {
   Impl& w = *impl_;
+  ++w.changes;
   BodySlot* slot = w.Find(id);
   if (!slot) return;
   if (!phys::IsFinite(scale)) {
@@ -432,6 +438,7 @@ void PhysicsWorld::SetBodyScale(BodyId id, glm::vec3 scale) {
 
 void PhysicsWorld::SetBodyLayer(BodyId id, int layer) {
   Impl& w = *impl_;
+  ++w.changes;
   BodySlot* slot = w.Find(id);
   if (!slot || slot->layer == layer) return;
   if (!ValidLayer(layer)) {
@@ -467,6 +474,7 @@ std::uint64_t PhysicsWorld::GetUserData(BodyId id) const {
 
 void PhysicsWorld::SetBodyKind(BodyId id, BodyKind kind) {
   Impl& w = *impl_;
+  ++w.changes;
   BodySlot* slot = w.Find(id);
   if (!slot || slot->IsCharacter() || slot->kind == kind) return;
   if (kind == BodyKind::Dynamic && slot->shapes.HasMesh()) {
@@ -685,6 +693,7 @@ void PhysicsWorld::DestroyMesh(MeshId id) {
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
   Impl& w = *impl_;
+  ++w.changes;
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
     Report("layer matrix", Str("layers ", layerA, " and ", layerB, " are not both in 0..31"));
     return;
@@ -749,6 +758,7 @@ void PhysicsWorld::Step(float dtSeconds) {
   }
   w.world.stepSimulation(dtSeconds, 0, dtSeconds);
   w.CollectMoved();
+  if (!w.moved.empty()) ++w.changes;
   w.CollectTouchingPairs();
   w.BuildEvents();
 }

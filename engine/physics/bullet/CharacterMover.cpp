@@ -203,6 +203,8 @@ public:
   MoveResult Run(const btVector3& delta);
 
 private:
+  // The answer of a move standing still, as the last such move worked it out.
+  MoveResult Rest(const btVector3& position);
   // Gathers what may block the capsule within the box from `position` grown by `below` on the
   // low sides and `above` on the high ones.
   void FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above);
@@ -234,6 +236,11 @@ private:
   bool slidOnWalkable_ = false;  // a slide met a surface it can stand on
   std::array<Candidate, kMaxCandidates> candidates_;
   std::size_t candidateCount_ = 0;
+  // The support's touch of this move, kept for the moves that stand still after it.
+  int restingShape_ = -1;
+  btVector3 restingPoint_{0, 0, 0};
+  btVector3 restingNormal_{0, 0, 0};
+  btScalar restingTravelled_ = 0;
   bool askBroadphase_ = true;    // no candidates gathered (or too many): sweeps ask it themselves
 };
 
@@ -370,6 +377,7 @@ btVector3 Mover::Carry(const btVector3& position) {
   const btTransform& now = support->body->getWorldTransform();
   if (now == c_.supportPose) return position;
   c_.needsRecovery = true;  // carried without sweeping: it may have been pushed into something
+  ++w_.changes;
   return now * c_.supportLocal;
 }
 
@@ -471,7 +479,26 @@ void Mover::Recover(btVector3& position) {
     w_.world.contactTest(&body_, callback);
     if (callback.deepest <= 0) break;
     position += callback.push * (callback.deepest + Skin());
+    ++w_.changes;  // pushed without a sweep: maybe towards someone standing
   }
+}
+
+MoveResult Mover::Rest(const btVector3& position) {
+  const CharacterState::RestingTouch& touch = c_.restingTouch;
+  SweepHit hit;
+  hit.hit = true;
+  hit.object = touch.object;
+  hit.shapeIndex = touch.shapeIndex;
+  hit.point = touch.point;
+  hit.normal = touch.normal;
+  Touch(hit, -kUp, touch.travelled);
+  c_.movedSinceStep = true;
+  MoveResult result;
+  result.position = ToGlm(position - c_.centerOffset);
+  result.grounded = true;
+  result.collisionSides = kCollisionBelow;
+  result.contactCount = contactCount_;
+  return result;
 }
 
 MoveResult Mover::Run(const btVector3& delta) {
@@ -482,12 +509,15 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.needsRecovery = false;
   }
   const bool wasGrounded = c_.grounded;
-  // The highest ledge this move may end up standing on.
-  const btScalar highestFoot =
-      position.y() - c_.height * btScalar(0.5) + btScalar(c_.settings.stepOffset) + Skin();
   const btScalar rise = delta.dot(kUp);
   const btVector3 horizontal = delta - kUp * rise;
   const bool walking = horizontal.length2() > kMinMove * kMinMove;
+  // Standing still where nothing has changed since it last stood still: the same answer again.
+  if (!walking && rise <= 0 && c_.restingSince == w_.changes && wasGrounded && position == start)
+    return Rest(position);
+  // The highest ledge this move may end up standing on.
+  const btScalar highestFoot =
+      position.y() - c_.height * btScalar(0.5) + btScalar(c_.settings.stepOffset) + Skin();
 
   // Up: the rise, plus the step offset for walking off the ground.
   const btScalar step = wasGrounded && walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
@@ -534,6 +564,10 @@ MoveResult Mover::Run(const btVector3& delta) {
         grounded = true;
         support = hit.object;
         Touch(hit, -kUp, travelled);
+        restingShape_ = hit.shapeIndex;
+        restingPoint_ = hit.point;
+        restingNormal_ = hit.normal;
+        restingTravelled_ = travelled;
         sides_ |= kCollisionBelow;
       } else if (distance <= drop) {
         // Too steep to stand on: slide down it with what is left of the fall.
@@ -563,6 +597,14 @@ MoveResult Mover::Run(const btVector3& delta) {
   if (position != start) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
     w_.world.updateSingleAabb(&body_);
+  }
+
+  // Stood still on its support, touching nothing else: the next such move may be answered
+  // without looking, until something changes.
+  c_.restingSince = 0;
+  if (!walking && rise <= 0 && grounded && sides_ == kCollisionBelow && reportedCount_ == 1 && support) {
+    c_.restingSince = w_.changes;
+    c_.restingTouch = {support, restingShape_, restingPoint_, restingNormal_, restingTravelled_};
   }
 
   MoveResult result;
@@ -627,6 +669,7 @@ const char* CharacterProblem(const CharacterDesc& desc) {
 
 BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
   Impl& w = *impl_;
+  ++w.changes;
   if (const char* problem = CharacterProblem(desc)) {
     ReportCharacter(desc.name, Str(problem, "; ignored"));
     return {};
@@ -666,6 +709,7 @@ BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
 
 void PhysicsWorld::SetCharacterShape(BodyId id, const CharacterDesc& desc) {
   Impl& w = *impl_;
+  ++w.changes;
   BodySlot* slot = w.Find(id);
   if (!slot || !slot->IsCharacter()) return;
   if (const char* problem = CharacterProblem(desc)) {

@@ -12,6 +12,7 @@
 namespace hr {
 
 using phys::BodySlot;
+using phys::RayStackEntry;
 using phys::ToBt;
 using phys::ToGlm;
 
@@ -121,27 +122,20 @@ private:
   std::size_t count_ = 0;
 };
 
-// Bullet's ray walk over the broadphase, with the narrowphase of RayCastShape for the shapes it
-// covers and Bullet's own for the rest. Hits reach the callback as btCollisionWorld::rayTest
-// hands them over: only those closer than its closest hit so far, with normals in world space.
-class RayWalk final : public btBroadphaseRayCallback {
+// The narrowphase of one ray: RayCastShape for the shapes it covers, Bullet's own for the rest.
+// Hits reach the callback as btCollisionWorld::rayTest hands them over: only those closer than
+// its closest hit so far, with normals in world space.
+class RayTarget {
 public:
-  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-      : from_(from), to_(to), result_(result) {
-    btVector3 direction = to - from;
-    direction.normalize();
-    for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] =
-          direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0 ? 1u : 0u;
-    }
-    m_lambda_max = direction.dot(to - from);
-  }
+  RayTarget(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {}
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == btScalar(0)) return false;
+  // The fraction of the ray beyond which nothing matters any more.
+  btScalar Limit() const { return result_.m_closestHitFraction; }
+
+  void Test(btBroadphaseProxy* proxy) {
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    if (!result_.needsCollision(proxy)) return;
     const btCollisionShape* shape = object->getCollisionShape();
     const btTransform& pose = object->getWorldTransform();
     phys::CastHit hit;
@@ -159,7 +153,6 @@ public:
                                         result_);
         break;
     }
-    return true;
   }
 
 private:
@@ -168,11 +161,69 @@ private:
   btCollisionWorld::RayResultCallback& result_;
 };
 
+// Where the ray from + t * delta, t in 0..limit, enters a box; false when it misses it.
+bool EntersBox(const btVector3& from, const btVector3& inverse, const bool (&flat)[3], const btVector3& min,
+               const btVector3& max, btScalar limit, btScalar& entry) {
+  btScalar enter = 0;
+  btScalar exit = limit;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (flat[axis]) {
+      if (from[axis] < min[axis] || from[axis] > max[axis]) return false;
+      continue;
+    }
+    btScalar t0 = (min[axis] - from[axis]) * inverse[axis];
+    btScalar t1 = (max[axis] - from[axis]) * inverse[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    if (enter > exit) return false;
+  }
+  entry = enter;
+  return true;
+}
+
+// Walks one broadphase tree along the ray, nearer boxes first, skipping every box that begins
+// beyond the closest hit so far: unlike Bullet's walk, which visits every box the ray crosses, a
+// ray that meets something early stops looking farther on. `stack` is reused between rays.
+void WalkTree(const btDbvt& tree, const btVector3& from, const btVector3& to, RayTarget& target,
+              std::vector<RayStackEntry>& stack) {
+  if (!tree.m_root) return;
+  const btVector3 delta = to - from;
+  btVector3 inverse(0, 0, 0);
+  bool flat[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    flat[axis] = std::fabs(delta[axis]) < btScalar(1e-12);
+    if (!flat[axis]) inverse[axis] = btScalar(1) / delta[axis];
+  }
+  btScalar entry = 0;
+  const btDbvtNode* root = tree.m_root;
+  if (!EntersBox(from, inverse, flat, root->volume.Mins(), root->volume.Maxs(), target.Limit(), entry)) return;
+  stack.clear();
+  stack.push_back({root, entry});
+  while (!stack.empty()) {
+    const RayStackEntry top = stack.back();
+    stack.pop_back();
+    if (top.entry > target.Limit()) continue;
+    if (top.node->isleaf()) {
+      target.Test(static_cast<btBroadphaseProxy*>(top.node->data));
+      if (target.Limit() <= 0) return;
+      continue;
+    }
+    RayStackEntry children[2];
+    int count = 0;
+    for (const btDbvtNode* child : top.node->childs) {
+      if (EntersBox(from, inverse, flat, child->volume.Mins(), child->volume.Maxs(), target.Limit(), entry))
+        children[count++] = {child, entry};
+    }
+    if (count == 2 && children[0].entry < children[1].entry) std::swap(children[0], children[1]);
+    for (int i = 0; i < count; ++i) stack.push_back(children[i]);  // the nearer one on top
+  }
+}
+
 void CastRay(const PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& result) {
-  RayWalk walk(from, to, result);
-  // Bullet's broadphase walk is not const, though it changes nothing a query can see.
-  const_cast<btDbvtBroadphase&>(w.broadphase).rayTest(from, to, walk);
+  RayTarget target(from, to, result);
+  for (const btDbvt& tree : w.broadphase.m_sets) WalkTree(tree, from, to, target, w.rayStack);
 }
 
 // A ray clipped to where it can still meet something: the given length, or the world's bounds

@@ -55,6 +55,23 @@ struct CharacterState {
   btVector3 supportLocal;       // the capsule centre in that frame
   std::vector<CharacterTouch> touches;      // since the last step
   std::vector<CharacterTouch> lastTouches;  // of the last step that saw a move
+  // Standing still on its support with nothing else near changing: the world's change count
+  // when that was last worked out, and the one touch that move made (its support).
+  std::uint64_t restingSince = 0;  // 0: not resting
+  struct RestingTouch {
+    const btCollisionObject* object = nullptr;
+    int shapeIndex = -1;
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};
+    btScalar travelled = 0;
+  };
+  RestingTouch restingTouch;
+};
+
+// A box of the broadphase tree a ray still has to look into, and where the ray enters it.
+struct RayStackEntry {
+  const btDbvtNode* node = nullptr;
+  btScalar entry = 0;  // fraction of the ray
 };
 
 // [SECTION] Bodies
@@ -137,6 +154,10 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> dynamicSlots;
   std::vector<std::uint32_t> characterSlots;
   std::size_t liveBodies = 0;
+  // Counts changes a standing character could feel without moving: bodies made, removed, moved,
+  // resized, re-layered or re-kinded by code, bodies moved by a step, characters carried or
+  // pushed out without a sweep. Starts at 1: 0 means never.
+  std::uint64_t changes = 1;
   std::vector<phys::MeshSlot> meshes;
   std::vector<std::uint32_t> freeMeshes;
 
@@ -149,6 +170,8 @@ struct PhysicsWorld::Impl {
   std::vector<phys::TouchingPair> touchingNext;  // being built
   std::vector<PhysicsEvent> touchingEventsNext;
 
+  // Reused by ray queries: the boxes of the broadphase tree still to look into.
+  mutable std::vector<phys::RayStackEntry> rayStack;
   // Reused by overlap queries.
   phys::SphereShape querySphere{1.0f};
   phys::BoxShape queryBox{btVector3(1, 1, 1)};

@@ -289,6 +289,25 @@ TEST_F(CharacterTest, CharactersWalkingIntoEachOtherStopOrSlideAroundAndNeverOve
   }
 }
 
+TEST_F(CharacterTest, StandingStillNoticesAPlateSlidUnderItsFeet) {
+  // A plate 3 cm thick arrives under a character that has been standing still for a while:
+  // made there, or moved there by code. Either way it ends up standing on the plate.
+  for (const bool made : {true, false}) {
+    const BodyId player = Spawn({0, 0, 0});
+    const BodyId elsewhere = made ? BodyId{} : Box({20, 0.015f, 0}, {1, 0.015f, 1});
+    Walk(player, {0, 0, 0}, 0.5f);
+    ASSERT_NEAR(PositionOf(player).y, kSkin, 2e-3f);
+    const BodyId plate = made ? Box({0, 0.015f, 0}, {1, 0.015f, 1}) : elsewhere;
+    if (!made) world.SetBodyPose(plate, {0, 0.015f, 0}, glm::quat(1, 0, 0, 0));
+    const MoveResult result = Walk(player, {0, 0, 0}, 0.3f);
+    EXPECT_TRUE(result.grounded) << made;
+    EXPECT_NEAR(result.position.y, 0.03f + kSkin, 2e-3f) << made;
+    EXPECT_NE(ContactWith(plate), nullptr) << made;
+    world.DestroyBody(player);
+    world.DestroyBody(plate);
+  }
+}
+
 TEST_F(CharacterTest, TriggersNeverBlockAndCollidersOnIgnoredLayersLetItThrough) {
   Box({1.5f, 1, 0}, {0.5f, 1, 3}, {.trigger = true});
   Box({4.5f, 1, 0}, {0.5f, 1, 3}, {.layer = 5});

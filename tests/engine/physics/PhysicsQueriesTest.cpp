@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <gmock/gmock.h>
 
@@ -96,6 +97,42 @@ TEST_F(RayTest, FiltersByLengthLayerTriggerAndIgnoredBody) {
       EXPECT_EQ(closest.userData, c.users.front()) << c.what;
     }
   }
+}
+
+TEST_F(PhysicsTest, InACrowdTheClosestHitAndAShortBufferAgreeWithTheFullList) {
+  // Rays that stop looking past their closest hit (or past the farthest of a full buffer) must
+  // still see everything nearer: checked against the full list of hits, nearest first.
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> spread(-40.0f, 40.0f), field(-20.0f, 20.0f), size(0.2f, 1.5f);
+  for (int i = 0; i < 300; ++i) {
+    const glm::vec3 at(field(random), field(random) * 0.1f, field(random));
+    if (i % 3 == 0) {
+      Ball(at, size(random), {.user = static_cast<std::uint64_t>(i)});
+    } else {
+      Box(at, {size(random), size(random), size(random)},
+          {.user = static_cast<std::uint64_t>(i),
+           .rotation = glm::angleAxis(spread(random), glm::normalize(glm::vec3(0.2f, 1.0f, 0.1f)))});
+    }
+  }
+  int crossings = 0;
+  for (int ray = 0; ray < 200; ++ray) {
+    const glm::vec3 from(spread(random), spread(random) * 0.05f, spread(random));
+    const glm::vec3 toward(spread(random), spread(random) * 0.05f, spread(random));
+    std::array<RayHit, 64> all;
+    const std::size_t count = world.RaycastAll(from, toward - from, 100.0f, all);
+    RayHit closest;
+    ASSERT_EQ(world.Raycast(from, toward - from, 100.0f, closest), count > 0) << ray;
+    if (count == 0) continue;
+    ASSERT_LT(count, all.size()) << ray;
+    EXPECT_EQ(closest.body, all[0].body) << ray;
+    EXPECT_NEAR(closest.distance, all[0].distance, 1e-4f) << ray;
+    std::array<RayHit, 3> few;
+    const std::size_t kept = world.RaycastAll(from, toward - from, 100.0f, few);
+    ASSERT_EQ(kept, std::min(count, few.size())) << ray;
+    for (std::size_t i = 0; i < kept; ++i) EXPECT_EQ(few[i].body, all[i].body) << ray << " hit " << i;
+    crossings += count > 3;
+  }
+  EXPECT_GT(crossings, 20);  // the short buffer was really full on many rays
 }
 
 TEST_F(PhysicsTest, UnlimitedRayReachesFarBodiesWithPreciseDistance) {
