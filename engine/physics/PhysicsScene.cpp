@@ -56,12 +56,7 @@ struct PhysicsScene::Body {
   bool trigger = false;
   bool follower = false;              // a trigger riding a rigid body: kinematic
   Rigidbody* ridesWith = nullptr;     // that rigid body
-  // Made since the last fixed step: code that has just added a component sets its fields next,
-  // so queries look at the fields of fresh records too.
-  bool fresh = true;
-  std::uint32_t changeCount = 0;
   Vec3 syncedPosition{0.0f};          // Character kind: where the body was last put
-  int layer = 0;
   Vec3 scale{1.0f};
   // Rigidbody kind: what the world was last given.
   float mass = 0, drag = 0, angularDrag = 0;
@@ -156,10 +151,12 @@ PhysicsScene::Body* PhysicsScene::RecordOf(BodyId id) const {
   return reinterpret_cast<Body*>(static_cast<std::uintptr_t>(world_.GetUserData(id)));
 }
 
-PhysicsScene::Body& PhysicsScene::NewRecord() {
+PhysicsScene::Body& PhysicsScene::NewRecord(GameObject& object) {
   auto record = std::make_unique<Body>();
   record->index = records_.size();
+  record->object = &object;
   records_.push_back(std::move(record));
+  seen_.push_back({&object, object.GetTransform().GetChangeCount(), object.GetLayer(), true});
   return *records_.back();
 }
 
@@ -169,7 +166,11 @@ void PhysicsScene::DeleteRecord(Body& record) {
   records_[index] = std::move(records_.back());
   records_[index]->index = index;
   records_.pop_back();  // `record` is gone from here on
+  seen_[index] = seen_.back();
+  seen_.pop_back();
 }
+
+PhysicsScene::Seen& PhysicsScene::SeenOf(const Body& record) { return seen_[record.index]; }
 
 bool PhysicsScene::Owns(const Collider& collider) const {
   const Body* record = RecordOf(collider.body_);
@@ -210,8 +211,7 @@ void PhysicsScene::Enable(Collider& collider) {
     BuildRigidbody(*rigidbody, nullptr);
     return;
   }
-  Body& record = NewRecord();
-  record.object = &collider.GetGameObject();
+  Body& record = NewRecord(collider.GetGameObject());
   record.collider = &collider;
   if (character) {
     record.kind = Body::Kind::Character;
@@ -242,8 +242,8 @@ void PhysicsScene::CreateColliderBody(Body& record) {
   record.hasShape = collider.MakeShape(*this, record.shape);
   record.shape.userData = UserData(&collider);
   record.trigger = collider.isTrigger;
-  record.changeCount = transform.GetChangeCount();
-  record.layer = object.GetLayer();
+  SeenOf(record).changeCount = transform.GetChangeCount();
+  SeenOf(record).layer = object.GetLayer();
   record.scale = transform.GetLossyScale();
 
   const std::string path = object.GetPath();
@@ -254,7 +254,7 @@ void PhysicsScene::CreateColliderBody(Body& record) {
   desc.position = transform.GetPosition();
   desc.rotation = transform.GetRotation();
   desc.scale = record.scale;
-  desc.layer = record.layer;
+  desc.layer = SeenOf(record).layer;
   desc.userData = UserData(&record);
   desc.owner = OwnerOf(object);
   desc.name = path;
@@ -270,14 +270,14 @@ void PhysicsScene::CreateCharacterBody(Body& record) {
   const Transform& transform = object.GetTransform();
   const std::string path = object.GetPath();
   record.character = CharacterOf(controller);
-  record.changeCount = transform.GetChangeCount();
+  SeenOf(record).changeCount = transform.GetChangeCount();
   record.syncedPosition = transform.GetPosition();
-  record.layer = object.GetLayer();
+  SeenOf(record).layer = object.GetLayer();
   record.scale = transform.GetLossyScale();
   CharacterDesc desc = record.character;
   desc.position = transform.GetPosition();
   desc.scale = record.scale;
-  desc.layer = record.layer;
+  desc.layer = SeenOf(record).layer;
   desc.userData = UserData(&record);
   desc.shapeUserData = UserData(&controller);
   desc.owner = OwnerKey(object);
@@ -290,9 +290,8 @@ void PhysicsScene::CreateCharacterBody(Body& record) {
 
 void PhysicsScene::Enable(Rigidbody& rigidbody) {
   if (Owns(rigidbody)) return;
-  Body& record = NewRecord();
+  Body& record = NewRecord(rigidbody.GetGameObject());
   record.kind = Body::Kind::Rigidbody;
-  record.object = &rigidbody.GetGameObject();
   record.rigidbody = &rigidbody;
   BuildRigidbody(record, nullptr);
 }
@@ -372,8 +371,8 @@ void PhysicsScene::BuildRigidbody(Body& record, const Collider* leaving) {
   GatherParts(record, leaving);
 
   const Transform& transform = record.object->GetTransform();
-  record.changeCount = transform.GetChangeCount();
-  record.layer = record.object->GetLayer();
+  SeenOf(record).changeCount = transform.GetChangeCount();
+  SeenOf(record).layer = record.object->GetLayer();
   record.scale = transform.GetLossyScale();
   record.mass = rigidbody.mass;
   record.drag = rigidbody.drag;
@@ -394,7 +393,7 @@ void PhysicsScene::BuildRigidbody(Body& record, const Collider* leaving) {
   desc.position = transform.GetPosition();
   desc.rotation = transform.GetRotation();
   desc.scale = record.scale;
-  desc.layer = record.layer;
+  desc.layer = SeenOf(record).layer;
   desc.massKg = rigidbody.mass;
   desc.useGravity = rigidbody.useGravity;
   desc.linearVelocity = rigidbody.velocity;
@@ -423,7 +422,7 @@ void PhysicsScene::MoveKinematic(Rigidbody& rigidbody, const Vec3& position, con
   if (!record) return;
   // Not a teleport: the world gives the body the velocity of this move at the next step.
   world_.SetBodyPose(record->id, transform.GetPosition(), transform.GetRotation(), false);
-  record->changeCount = transform.GetChangeCount();
+  SeenOf(*record).changeCount = transform.GetChangeCount();
 }
 
 // [SECTION] Following code's changes
@@ -431,8 +430,9 @@ void PhysicsScene::MoveKinematic(Rigidbody& rigidbody, const Vec3& position, con
 void PhysicsScene::SyncPose(Body& record) {
   GameObject& object = *record.object;
   const Transform& transform = object.GetTransform();
-  if (transform.GetChangeCount() != record.changeCount) {
-    record.changeCount = transform.GetChangeCount();
+  Seen& seen = SeenOf(record);
+  if (transform.GetChangeCount() != seen.changeCount) {
+    seen.changeCount = transform.GetChangeCount();
     // A character's capsule stands upright whatever its object's heading: turning it is no
     // teleport, and must not cost it its footing.
     const Vec3 position = transform.GetPosition();
@@ -447,17 +447,22 @@ void PhysicsScene::SyncPose(Body& record) {
       world_.SetBodyScale(record.id, scale);
     }
   }
-  if (object.GetLayer() != record.layer) {
-    record.layer = object.GetLayer();
-    world_.SetBodyLayer(record.id, record.layer);
+  if (object.GetLayer() != seen.layer) {
+    seen.layer = object.GetLayer();
+    world_.SetBodyLayer(record.id, seen.layer);
   }
 }
 
 void PhysicsScene::SyncTransforms() {
-  for (std::size_t i = 0; i < records_.size(); ++i) {
+  for (std::size_t i = 0; i < seen_.size(); ++i) {
+    const Seen& seen = seen_[i];
+    const GameObject& object = *seen.object;
+    if (!seen.fresh && object.GetTransform().GetChangeCount() == seen.changeCount &&
+        object.GetLayer() == seen.layer)
+      continue;
     Body& record = *records_[i];
     SyncPose(record);
-    if (record.fresh) SyncFields(record);
+    if (seen_[i].fresh) SyncFields(record);
   }
 }
 
@@ -559,7 +564,7 @@ void PhysicsScene::FixedStep(float dtSeconds) {
     SyncPose(*records_[i]);
     SyncFields(*records_[i]);
   }
-  for (const auto& record : records_) record->fresh = false;
+  for (Seen& seen : seen_) seen.fresh = false;
   world_.Step(dtSeconds);
   WriteBack();
   Deliver();
@@ -571,7 +576,7 @@ void PhysicsScene::WriteBack() {
     if (record->kind != Body::Kind::Rigidbody) continue;
     Transform& transform = record->object->GetTransform();
     transform.SetPositionAndRotation(pose.position, pose.rotation);
-    record->changeCount = transform.GetChangeCount();
+    SeenOf(*record).changeCount = transform.GetChangeCount();
     for (Body::Part& part : record->parts) part.changeCount = part.collider->GetTransform().GetChangeCount();
     Rigidbody& rigidbody = *record->rigidbody;
     rigidbody.velocity = record->velocity = world_.GetLinearVelocity(pose.body);
@@ -638,7 +643,7 @@ void PhysicsScene::Move(CharacterController& controller, const Vec3& motion) {
   std::array<CharacterContact, 16> contacts;
   const MoveResult result = world_.MoveCharacter(record->id, motion, contacts);
   transform.SetPosition(result.position);
-  record->changeCount = transform.GetChangeCount();
+  SeenOf(*record).changeCount = transform.GetChangeCount();
   record->syncedPosition = transform.GetPosition();
   controller.grounded_ = result.grounded;
   controller.flags_ = static_cast<CollisionFlags>(result.collisionSides);

@@ -67,7 +67,7 @@ private:
 
   Body* RecordOf(BodyId id) const;
   Body* RecordOf(const Rigidbody& rigidbody) const;
-  Body& NewRecord();
+  Body& NewRecord(GameObject& object);
   void DeleteRecord(Body& record);
   void CreateColliderBody(Body& record);
   void CreateCharacterBody(Body& record);
@@ -80,9 +80,22 @@ private:
   bool Receives(const Collider& collider) const;
   void Send(std::string_view message, Collider& self, Collider& other, const PhysicsEvent& event, bool flip);
 
+  // What a record last saw of its object, kept apart from the records and in their order: every
+  // query compares all of them with their objects, and this walk is all it reads.
+  struct Seen {
+    const GameObject* object = nullptr;
+    std::uint32_t changeCount = 0;  // of the object's transform
+    int layer = 0;
+    // Made since the last fixed step: code that has just added a component sets its fields
+    // next, so queries look at the fields of fresh records too.
+    bool fresh = true;
+  };
+  Seen& SeenOf(const Body& record);
+
   Scene& scene_;
   PhysicsWorld world_;
   std::vector<std::unique_ptr<Body>> records_;
+  std::vector<Seen> seen_;  // by record index
   struct MeshEntry {
     std::uint64_t revision = 0;
     MeshId id;

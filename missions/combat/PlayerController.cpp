@@ -28,10 +28,19 @@ hr::CharacterMotor* PlayerController::Motor() {
 
 void PlayerController::OnStart() {
   if (hr::CharacterMotor* motor = Motor()) {
-    motor->RequestWeapon(kStartWeapon);
+    RequestStartWeapon(*motor);
     Crouch = false;
     aim = false;
   }
+}
+
+void PlayerController::RequestStartWeapon(hr::CharacterMotor& motor) {
+  motor.RequestWeapon(kStartWeapon);
+  // The motor changes weapon only on the ground: a body shown before its floor exists (the level's
+  // player model is switched on first) or dropped in from above takes it once it lands. An empty
+  // slot is refused for good (the motor says so once).
+  const bool held = kStartWeapon < static_cast<int>(motor.Weapons.size()) && motor.Weapons[kStartWeapon];
+  _startWeaponPending = held && motor.GetCurrentWeapon() != kStartWeapon;
 }
 
 void PlayerController::OnUpdate() {
@@ -52,9 +61,16 @@ void PlayerController::OnUpdate() {
   if (Controls::GetButtonDown("C")) Crouch = !Crouch;
   if (Crouch) motor->InputCrouch();
 
+  bool slotPressed = false;
   for (int slot = 0; slot < static_cast<int>(kSlotButtons.size()); ++slot) {
-    if (Controls::GetButton(kSlotButtons[slot])) motor->RequestWeapon(slot);
+    if (Controls::GetButton(kSlotButtons[slot])) {
+      motor->RequestWeapon(slot);
+      slotPressed = true;
+    }
   }
+  // A slot the player picks replaces the start weapon still waiting to be taken.
+  if (slotPressed) _startWeaponPending = false;
+  if (_startWeaponPending) RequestStartWeapon(*motor);
 
   if (Controls::GetButton("R")) motor->InputReload();
   if (Controls::GetButton("F")) motor->RequestFire();

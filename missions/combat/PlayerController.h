@@ -1,7 +1,8 @@
 // The player's controls: every frame the touch controls (read by name) become the inputs of the
 // player character's motor: jump once per press, the crouch and zoom toggles, the four weapon
 // slots, reload and fire while held, and movement at running pace relative to where the camera
-// looks. Sits on the player character beside its motor and runs before it.
+// looks. Weapon slot 3 is asked for at the start (and again until the motor takes it). Sits on
+// the player character beside its motor and runs before it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -30,8 +31,11 @@ public:
 
 private:
   hr::CharacterMotor* Motor();
+  // Asks for kStartWeapon; it stays asked for while the motor cannot take it yet.
+  void RequestStartWeapon(hr::CharacterMotor& motor);
 
   bool _wasSpaceDown = false;     // "Jump" was held and has not been released since
+  bool _startWeaponPending = false;  // kStartWeapon was asked for and not yet taken
   hr::Vec3 _lastDirection{0.0f};  // kept for the scene dump; the controls do not use it
   hr::Ref<hr::CharacterMotor> motor_;
 };

@@ -17,6 +17,7 @@
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/MissionController.h"
 #include "missions/combat/Gun.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/FollowCamera.h"
 #include "platform/touch/TouchControls.h"
@@ -27,6 +28,21 @@ namespace {
 float Wrapped(float degrees) { return hr::DeltaAngle(0.0f, degrees); }
 
 glm::vec4 ToVec4(const hr::Color& color) { return {color.r, color.g, color.b, color.a}; }
+
+// Whether the object a shot struck (or the body it is part of) has no health left.
+bool LeftWithoutHealth(const hr::GameObject* struck) {
+  for (const hr::GameObject* object = struck; object;) {
+    if (const hr::CharacterHealth* health = object->GetComponent<hr::CharacterHealth>()) {
+      return health->IsDepleted();
+    }
+    const hr::Transform* parent = object->GetTransform().GetParent();
+    object = parent ? &parent->GetGameObject() : nullptr;
+  }
+  return false;
+}
+
+// The hit marker settles in from a little further out over its first tenth of a second.
+constexpr double kMarkerPopSeconds = 0.1;
 
 }  // namespace
 
@@ -146,7 +162,9 @@ void ThirdPersonCamera::NoteHits(const hr::CharacterMotor& motor) {
   }
   if (gun->GetDeliveredHits() != lastGunHits_) {
     lastGunHits_ = gun->GetDeliveredHits();
-    hitMarkerUntil_ = GetRuntime().GetTime().unscaledTime + kHitMarkerSeconds;
+    const double now = GetRuntime().GetTime().unscaledTime;
+    hitMarkerUntil_ = now + kHitMarkerSeconds;
+    if (LeftWithoutHealth(gun->GetLastHit().GetGameObject())) killMarkerUntil_ = now + kKillMarkerSeconds;
   }
 }
 
@@ -178,21 +196,30 @@ void ThirdPersonCamera::OnGui() {
   overlay.DrawRect({centre.x - side * 0.5f, centre.y - side * 0.5f, side, side},
                    ToVec4(CrosshairColor(GotEnemy)), Crosshair.get());
 
-  // The hit marker: four short ticks on the diagonals, fading out.
-  const double left = hitMarkerUntil_ - GetRuntime().GetTime().unscaledTime;
+  DrawHitMarker(overlay, centre, side);
+}
+
+void ThirdPersonCamera::DrawHitMarker(hr::Batch2D& overlay, const hr::Vec2& centre, float side) const {
+  // Four short ticks on the diagonals, fading out; a kill's are longer, thicker and red.
+  const double now = GetRuntime().GetTime().unscaledTime;
+  const bool killed = killMarkerUntil_ > now;
+  const double left = killed ? killMarkerUntil_ - now : hitMarkerUntil_ - now;
   if (left <= 0.0) return;
-  const float alpha = static_cast<float>(left / kHitMarkerSeconds);
-  const float inner = side * 0.45f;
-  const float outer = side * 0.8f;
-  const float half = std::max(side * 0.04f, 1.0f);
+  const double seconds = killed ? kKillMarkerSeconds : kHitMarkerSeconds;
+  const float alpha = static_cast<float>(left / seconds);
+  const float pop = 1.0f + 0.35f * static_cast<float>(std::max(1.0 - (seconds - left) / kMarkerPopSeconds, 0.0));
+  const float inner = side * (killed ? 0.5f : 0.45f) * pop;
+  const float outer = side * (killed ? 1.05f : 0.8f) * pop;
+  const float half = std::max(side * (killed ? 0.065f : 0.04f), 1.0f);
+  hr::Color color = HitMarkerColor(killed);
+  color.a *= alpha;
   for (const hr::Vec2 diagonal : {hr::Vec2(1, 1), hr::Vec2(-1, 1), hr::Vec2(1, -1), hr::Vec2(-1, -1)}) {
     const hr::Vec2 along = diagonal * 0.70710678f;
     const hr::Vec2 across(-along.y, along.x);
     const hr::Vec2 a = centre + along * inner;
     const hr::Vec2 b = centre + along * outer;
     overlay.DrawQuad({a - across * half, b - across * half, b + across * half, a + across * half},
-                     {hr::Vec2(0, 0), hr::Vec2(1, 0), hr::Vec2(1, 1), hr::Vec2(0, 1)},
-                     {1.0f, 1.0f, 1.0f, alpha});
+                     {hr::Vec2(0, 0), hr::Vec2(1, 0), hr::Vec2(1, 1), hr::Vec2(0, 1)}, ToVec4(color));
   }
 }
 

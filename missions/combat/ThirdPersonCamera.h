@@ -2,7 +2,8 @@
 // (yaw freely, pitch between -45 and 70 degrees), hands the point it looks at to the player's
 // motor as look and fire target, marks when an enemy is under the crosshair within 40 m, and
 // draws the crosshair, shifted by the weapon's kick and red on an enemy, with a hit marker when
-// the player's gun has just struck something.
+// the player's gun has just struck something: white for a hit, larger and red for one that
+// left its target without health.
 //
 // Sits on the main camera beside the kit's FollowCamera rig, which places the camera around the
 // target at these angles. Its late step runs before the rig's placement.
@@ -15,6 +16,7 @@
 #include "engine/core/Math.h"
 
 namespace hr {
+class Batch2D;
 class Camera;
 class CharacterMotor;
 class FollowCamera;
@@ -29,6 +31,7 @@ public:
   static constexpr float kEnemyRayMetres = 40.0f;
   static constexpr float kLookMetres = 200.0f;    // the look point when nothing is in the way
   static constexpr float kHitMarkerSeconds = 0.25f;
+  static constexpr float kKillMarkerSeconds = 0.45f;  // the marker of a hit that killed
 
   // [SECTION] Set in the scene
   hr::Ref<hr::GameObject> Target;                 // the followed character
@@ -60,6 +63,10 @@ public:
   static hr::Color CrosshairColor(bool gotEnemy) {
     return gotEnemy ? hr::Color::Red() : hr::Color::White();
   }
+  // The hit marker's colour at full strength: white for a hit, red for a kill.
+  static hr::Color HitMarkerColor(bool killed) {
+    return killed ? hr::Color{1.0f, 0.22f, 0.18f, 1.0f} : hr::Color::White();
+  }
 
   void OnStart() override;
   void OnLateUpdate() override;
@@ -71,6 +78,7 @@ private:
   // Where the crosshair's centre goes this frame, pixels from the top-left.
   hr::Vec2 CrosshairPosition(const hr::Vec2& screen) const;
   void NoteHits(const hr::CharacterMotor& motor);
+  void DrawHitMarker(hr::Batch2D& overlay, const hr::Vec2& centre, float side) const;
 
   hr::Ref<hr::FollowCamera> rig_;
   hr::Ref<hr::Camera> camera_;
@@ -79,4 +87,5 @@ private:
   hr::Ref<Gun> lastGun_;              // the gun whose delivered hits are counted
   int lastGunHits_ = 0;
   double hitMarkerUntil_ = -1.0;      // unscaled seconds
+  double killMarkerUntil_ = -1.0;
 };

@@ -22,6 +22,11 @@ namespace {
 
 constexpr float kMinPlanarLength = 1e-4f;
 
+// Bits of CharacterMotor::reported_.
+constexpr std::uint32_t kReportedMove = 1u << 0;
+constexpr std::uint32_t kReportedNoController = 1u << 1;
+constexpr std::uint32_t kReportedEmptySlot = 1u << 2;  // shifted by the slot
+
 Vec3 Planar(const Vec3& v) { return {v.x, 0.0f, v.z}; }
 
 float YawOf(const Vec3& direction) { return glm::degrees(std::atan2(direction.x, direction.z)); }
@@ -46,9 +51,12 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxStep) {
 void CharacterMotor::SetMovement(const Vec3& direction, float magnitude) {
   const Vec3 planar = Planar(direction);
   if (!IsFinite(planar) || !std::isfinite(magnitude)) {
-    Log::WarnOnce(Str("motor-move-", GetGameObject().GetId().index),
-                  Str("CharacterMotor on ", GetGameObject().GetPath(),
-                      ": movement input is not a number; ignored"));
+    if (!(reported_ & kReportedMove)) {
+      reported_ |= kReportedMove;
+      Log::WarnOnce(Str("motor-move-", GetGameObject().GetId().index),
+                    Str("CharacterMotor on ", GetGameObject().GetPath(),
+                        ": movement input is not a number; ignored"));
+    }
     return;
   }
   const float length = glm::length(planar);
@@ -70,16 +78,22 @@ void CharacterMotor::SetFireTarget(const Vec3& worldPoint) {
 
 void CharacterMotor::RequestWeapon(int index) {
   if (index < 0 || index >= kSlotCount) {
-    Log::WarnOnce(Str("motor-slot-", GetGameObject().GetId().index, "-", index),
-                  Str("CharacterMotor on ", GetGameObject().GetPath(), ": there is no weapon slot ",
-                      index, " (slots are 0 to ", kSlotCount - 1, ")"));
+    if (index != badSlotReported_) {
+      badSlotReported_ = index;
+      Log::WarnOnce(Str("motor-slot-", GetGameObject().GetId().index, "-", index),
+                    Str("CharacterMotor on ", GetGameObject().GetPath(), ": there is no weapon slot ",
+                        index, " (slots are 0 to ", kSlotCount - 1, ")"));
+    }
     return;
   }
   if (index == currentWeapon_ || !grounded_) return;
   if (index != 0 && !(index < static_cast<int>(Weapons.size()) && Weapons[index])) {
-    Log::WarnOnce(Str("motor-slot-", GetGameObject().GetId().index, "-", index),
-                  Str("CharacterMotor on ", GetGameObject().GetPath(), ": weapon slot ", index,
-                      " holds no weapon; the change is refused"));
+    if (const std::uint32_t bit = kReportedEmptySlot << index; !(reported_ & bit)) {
+      reported_ |= bit;
+      Log::WarnOnce(Str("motor-slot-", GetGameObject().GetId().index, "-", index),
+                    Str("CharacterMotor on ", GetGameObject().GetPath(), ": weapon slot ", index,
+                        " holds no weapon; the change is refused"));
+    }
     return;
   }
   StopFiring();
@@ -357,9 +371,12 @@ Vec3 CharacterMotor::MoveBody(const Vec3& delta) {
     return GetTransform().GetPosition() - before;
   }
   if (glm::length(delta) < 1e-7f) return Vec3(0.0f);
-  Log::WarnOnce(Str("motor-body-", GetGameObject().GetId().index),
-                Str("CharacterMotor on ", GetGameObject().GetPath(),
-                    ": no character controller; the body moves without collisions"));
+  if (!(reported_ & kReportedNoController)) {
+    reported_ |= kReportedNoController;
+    Log::WarnOnce(Str("motor-body-", GetGameObject().GetId().index),
+                  Str("CharacterMotor on ", GetGameObject().GetPath(),
+                      ": no character controller; the body moves without collisions"));
+  }
   Transform& transform = GetTransform();
   transform.SetPosition(transform.GetPosition() + Vec3(delta.x, 0.0f, delta.z));
   grounded_ = true;

@@ -8,6 +8,8 @@
 // While the game is paused (KitHooks::isPaused) the motor ignores its intents and stands still.
 #pragma once
 
+#include <cstdint>
+
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -179,6 +181,11 @@ private:
   bool crouchRequested_ = false;
   bool zoomRequested_ = false;
   bool reloadRequested_ = false;
+
+  // [SECTION] Problems already logged: callers repeat bad requests every frame, and the log's
+  // own once-only check would still cost the building of its key and text each time.
+  std::uint32_t reported_ = 0;    // ReportBit flags
+  int badSlotReported_ = 0;       // the out-of-range slot logged last (0, a valid one: none)
 };
 
 }  // namespace hr

@@ -12,3 +12,5 @@ set_tests_properties(app.level0_start PROPERTIES FAIL_REGULAR_EXPRESSION "\\[war
 hr_add_level0_scenario(level0_fail)
 hr_add_level0_scenario(level0_win)
 hr_add_level0_scenario(level0_win_menu)
+hr_add_level0_scenario(level0_skin)
+hr_add_level0_scenario(level0_back_key)

@@ -11,6 +11,12 @@
 // and pushes itself out of anything found inside it (after a teleport, or when something moved
 // into it). A ledge met by the round bottom is judged by the surface just past its edge.
 //
+// A move asks the broadphase once for everything within reach of all its sweeps; each sweep
+// then tests only those of them its own path touches. Exact tests stand in for Bullet's sweep
+// of a pair where the geometry is simple: another upright character (the capsule's centre
+// against the two capsules' sum, itself a capsule), and a level box top met straight from
+// above (the downward pass, almost always onto the floor). The rest is Bullet's.
+//
 // Bullet's kinematic character controller was measured slower, re-drops the capsule every step
 // and lets it sink into boxes; the sweeps here never penetrate.
 //
@@ -26,6 +32,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+#include "engine/physics/bullet/ExactCasts.h"
 #include "engine/physics/bullet/WorldImpl.h"
 
 namespace hr {
@@ -46,6 +53,14 @@ constexpr btScalar kMinBackOffCos = btScalar(0.2);
 constexpr int kRecoveryPasses = 4;
 constexpr btScalar kProbeInset = btScalar(0.02);   // past a ledge's edge, to read its surface
 constexpr btScalar kProbeHeight = btScalar(0.05);
+// A box face whose normal is this close to straight up counts as level.
+constexpr btScalar kLevelCos = btScalar(0.99999);
+// Closer than this at the start, the real sweep decides (it may start in contact).
+constexpr btScalar kMinDrop = btScalar(1e-4);
+// Landing this close to the rim of a box's flat top, the real sweep decides (rounded edges).
+constexpr btScalar kRimInset = btScalar(1e-3);
+// Broadphase finds kept per move; a crowd packed tighter than this asks the broadphase per sweep.
+constexpr int kMaxCandidates = 32;
 const btVector3 kUp(0, 1, 0);
 
 void ReportCharacter(std::string_view name, std::string_view problem) {
@@ -111,6 +126,44 @@ private:
   btVector3 direction_;
 };
 
+// Something a move may meet, with its broadphase bounds.
+struct Candidate {
+  btCollisionObject* object = nullptr;
+  btVector3 min;
+  btVector3 max;
+};
+
+// What the broadphase holds that could block the capsule inside a box of space, up to
+// kMaxCandidates of them.
+class CandidateQuery final : public btBroadphaseAabbCallback {
+public:
+  CandidateQuery(const MoverRules& rules, std::array<Candidate, kMaxCandidates>& found)
+      : rules_(rules), found_(found) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!rules_.Blocks(proxy)) return true;
+    if (count == found_.size()) {
+      overflow = true;
+      return true;
+    }
+    found_[count++] = {static_cast<btCollisionObject*>(proxy->m_clientObject), proxy->m_aabbMin,
+                       proxy->m_aabbMax};
+    return true;
+  }
+
+  std::size_t count = 0;
+  bool overflow = false;
+
+private:
+  const MoverRules& rules_;
+  std::array<Candidate, kMaxCandidates>& found_;
+};
+
+bool Overlaps(const Candidate& c, const btVector3& min, const btVector3& max) {
+  return c.min.x() <= max.x() && c.max.x() >= min.x() && c.min.y() <= max.y() && c.max.y() >= min.y() &&
+         c.min.z() <= max.z() && c.max.z() >= min.z();
+}
+
 // The deepest penetration of the capsule where it stands, as a push out of it.
 class RecoveryCallback final : public btCollisionWorld::ContactResultCallback {
 public:
@@ -150,7 +203,15 @@ public:
   MoveResult Run(const btVector3& delta);
 
 private:
+  // Gathers what may block the capsule within the box from `position` grown by `below` on the
+  // low sides and `above` on the high ones.
+  void FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above);
+  void SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const;
   SweepHit Sweep(const btVector3& from, const btVector3& to);
+  bool SweepPastCharacter(const btCollisionObject& other, const btVector3& from, const btVector3& to,
+                          SweepCallback& callback) const;
+  bool DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
+                   SweepHit& hit) const;
   btVector3 Carry(const btVector3& position);
   btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
   void Recover(btVector3& position);
@@ -171,17 +232,136 @@ private:
   std::size_t reportedCount_ = 0;
   std::uint8_t sides_ = kCollisionNone;
   bool slidOnWalkable_ = false;  // a slide met a surface it can stand on
+  std::array<Candidate, kMaxCandidates> candidates_;
+  std::size_t candidateCount_ = 0;
+  bool askBroadphase_ = true;    // no candidates gathered (or too many): sweeps ask it themselves
 };
+
+void Mover::FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above) {
+  btVector3 min, max;
+  shape_->getAabb(btTransform(btQuaternion::getIdentity(), position), min, max);
+  CandidateQuery query(rules_, candidates_);
+  w_.broadphase.aabbTest(min - below, max + above, query);
+  candidateCount_ = query.count;
+  askBroadphase_ = query.overflow;
+}
+
+void Mover::SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const {
+  btVector3 toMin, toMax;
+  shape_->getAabb(btTransform(btQuaternion::getIdentity(), from), min, max);
+  shape_->getAabb(btTransform(btQuaternion::getIdentity(), to), toMin, toMax);
+  min.setMin(toMin);
+  max.setMax(toMax);
+}
+
+// Two upright capsules: the moving centre against the capsule that is their sum (the other's
+// core lengthened by this one's, the radii added). False when they touch or overlap already:
+// Bullet's sweep then decides, as it does about being in contact.
+bool Mover::SweepPastCharacter(const btCollisionObject& other, const btVector3& from, const btVector3& to,
+                               SweepCallback& callback) const {
+  const btCollisionShape* shape = other.getCollisionShape();
+  if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+  const auto& capsule = *static_cast<const btCapsuleShape*>(shape);
+  const btTransform& pose = other.getWorldTransform();
+  if (capsule.getUpAxis() != 1 || pose.getBasis() != btMatrix3x3::getIdentity()) return false;
+  const btScalar ownHalf = c_.height * btScalar(0.5) - c_.radius;
+  const btScalar reachHalf = ownHalf + capsule.getHalfHeight();
+  const btScalar radius = c_.radius + capsule.getRadius();
+  const btVector3& centre = pose.getOrigin();
+  btVector3 offset = from - centre;
+  const btScalar above = std::max(btScalar(0), std::fabs(offset.y()) - reachHalf);
+  offset.setY(0);
+  if (offset.length2() + above * above <= radius * radius * btScalar(1.0001)) return false;
+  phys::CastHit hit;
+  if (!phys::RayCastCapsule(from, to, centre + kUp * reachHalf, centre - kUp * reachHalf, radius, hit)) return true;
+  if (!(hit.fraction < callback.m_closestHitFraction)) return true;
+  // Where the two surfaces meet: on the other's core at this one's height, out by its radius.
+  const btVector3 at = from.lerp(to, hit.fraction);
+  const btScalar h = capsule.getHalfHeight();
+  const btVector3 core = centre + kUp * btClamped(at.y() - centre.y(), -h, h);
+  btCollisionWorld::LocalConvexResult result(&other, nullptr, hit.normal, core + hit.normal * capsule.getRadius(),
+                                             hit.fraction);
+  callback.addSingleResult(result, true);
+  return true;
+}
 
 SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   const btVector3 motion = to - from;
   if (motion.length2() < kMinMove * kMinMove) return {};
   SweepCallback callback(rules_, motion.normalized());
-  const btQuaternion upright = btQuaternion::getIdentity();
-  w_.world.convexSweepTest(shape_, btTransform(upright, from), btTransform(upright, to), callback, 0);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  if (askBroadphase_) {
+    w_.world.convexSweepTest(shape_, start, end, callback, 0);
+  } else {
+    btVector3 min, max;
+    SweepBounds(from, to, min, max);
+    const bool down = motion.x() == 0 && motion.z() == 0 && motion.y() < 0;
+    for (std::size_t i = 0; i < candidateCount_ && callback.m_closestHitFraction > 0; ++i) {
+      const Candidate& c = candidates_[i];
+      if (!Overlaps(c, min, max)) continue;
+      if (SweepPastCharacter(*c.object, from, to, callback)) continue;
+      SweepHit top;
+      if (down && DropOntoBox(*c.object, from, -motion.y(), top)) {
+        if (top.hit && top.fraction < callback.m_closestHitFraction) {
+          btCollisionWorld::LocalConvexResult result(c.object, nullptr, top.normal, top.point, top.fraction);
+          callback.addSingleResult(result, true);
+        }
+        continue;
+      }
+      btCollisionWorld::objectQuerySingle(shape_, start, end, c.object, c.object->getCollisionShape(),
+                                          c.object->getWorldTransform(), callback, 0);
+    }
+  }
   // Touching at the start means something moved into the capsule: push out next move.
   if (callback.hit.hit && callback.hit.fraction <= 0) c_.needsRecovery = true;
   return callback.hit;
+}
+
+// The capsule dropping straight down by up to `reach` onto a box whose top is level: it meets
+// the top plane with the lowest point of its bottom sphere, and when that point lands on the
+// flat part of the top, nothing of the box can come first (the box lies below that plane).
+// False when the geometry does not settle it (a tilted box, a landing near the rim, a start in
+// contact); `hit` is then untouched.
+bool Mover::DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
+                        SweepHit& hit) const {
+  const btCollisionShape* shape = box.getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btBoxShape& boxShape = *static_cast<const btBoxShape*>(shape);
+  const btTransform& pose = box.getWorldTransform();
+  const btMatrix3x3& basis = pose.getBasis();
+  int axis = -1;
+  btVector3 normal;
+  for (int k = 0; k < 3; ++k) {
+    const btVector3 column = basis.getColumn(k);
+    if (std::fabs(column.y()) >= kLevelCos) {
+      axis = k;
+      normal = column.y() > 0 ? column : -column;
+      break;
+    }
+  }
+  if (axis < 0) return false;
+  const btVector3 inner = boxShape.getHalfExtentsWithoutMargin();
+  const btScalar top = normal.dot(pose.getOrigin()) + inner[axis] + boxShape.getMargin();
+  const btScalar radius = c_.radius;
+  const btVector3 sphere = from - kUp * (c_.height * btScalar(0.5) - radius);
+  const btScalar drop = (normal.dot(sphere) - top - radius) / normal.y();
+  if (drop < kMinDrop) return false;
+  if (drop > reach) {
+    hit = {};  // the whole box lies below where the capsule stops
+    return true;
+  }
+  const btVector3 point = sphere - kUp * drop - normal * radius;
+  const btVector3 local = pose.invXform(point);
+  for (int k = 0; k < 3; ++k)
+    if (k != axis && std::fabs(local[k]) > inner[k] - kRimInset) return false;
+  hit.hit = true;
+  hit.fraction = drop / reach;
+  hit.normal = normal;
+  hit.point = point;
+  hit.object = &box;
+  hit.shapeIndex = -1;
+  return true;
 }
 
 btVector3 Mover::Carry(const btVector3& position) {
@@ -295,7 +475,8 @@ void Mover::Recover(btVector3& position) {
 }
 
 MoveResult Mover::Run(const btVector3& delta) {
-  btVector3 position = Carry(body_.getWorldTransform().getOrigin());
+  const btVector3 start = body_.getWorldTransform().getOrigin();  // where its bounds are
+  btVector3 position = Carry(start);
   if (c_.needsRecovery) {
     Recover(position);
     c_.needsRecovery = false;
@@ -311,6 +492,15 @@ MoveResult Mover::Run(const btVector3& delta) {
   // Up: the rise, plus the step offset for walking off the ground.
   const btScalar step = wasGrounded && walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
   const btScalar climb = std::max(rise, btScalar(0)) + step;
+  const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
+  // No sweep of this move leaves this box: the climb; the slide, which may rise or sink along a
+  // slope by its length; the way back down with the fall and the snap, and a slide down a steep
+  // face by no more than that drop.
+  const btScalar slide = horizontal.length();
+  const btScalar fall = std::max(-rise, btScalar(0));
+  const btScalar across = slide + climb + fall;
+  FindCandidates(position, btVector3(across, climb + fall + snap + slide, across),
+                 btVector3(across, climb + slide, across));
   btScalar climbed = 0;
   if (climb > kMinMove) {
     const SweepHit hit = Sweep(position, position + kUp * climb);
@@ -328,7 +518,6 @@ MoveResult Mover::Run(const btVector3& delta) {
 
   // Down: undo the step, fall, and while grounded look a step further for the ground.
   const btScalar drop = stepUsed + std::max(-rise, btScalar(0));
-  const btScalar snap = wasGrounded && rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
   bool grounded = false;
   const btCollisionObject* support = nullptr;
   if (drop + snap > kMinMove) {
@@ -370,8 +559,11 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.supportPose = support->getWorldTransform();
     c_.supportLocal = c_.supportPose.invXform(position);
   }
-  body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-  w_.world.updateSingleAabb(&body_);
+  // A character standing still keeps its broadphase bounds as they are.
+  if (position != start) {
+    body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
+    w_.world.updateSingleAabb(&body_);
+  }
 
   MoveResult result;
   result.position = ToGlm(position - c_.centerOffset);

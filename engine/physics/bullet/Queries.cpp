@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+#include "engine/physics/bullet/ExactCasts.h"
 #include "engine/physics/bullet/WorldImpl.h"
 
 namespace hr {
@@ -120,6 +121,60 @@ private:
   std::size_t count_ = 0;
 };
 
+// Bullet's ray walk over the broadphase, with the narrowphase of RayCastShape for the shapes it
+// covers and Bullet's own for the rest. Hits reach the callback as btCollisionWorld::rayTest
+// hands them over: only those closer than its closest hit so far, with normals in world space.
+class RayWalk final : public btBroadphaseRayCallback {
+public:
+  RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] =
+          direction[axis] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0 ? 1u : 0u;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == btScalar(0)) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btCollisionShape* shape = object->getCollisionShape();
+    const btTransform& pose = object->getWorldTransform();
+    phys::CastHit hit;
+    switch (phys::RayCastShape(*shape, pose, from_, to_, hit)) {
+      case phys::CastAnswer::Hit:
+        if (hit.fraction < result_.m_closestHitFraction) {
+          btCollisionWorld::LocalRayResult local(object, nullptr, hit.normal, hit.fraction);
+          result_.addSingleResult(local, true);
+        }
+        break;
+      case phys::CastAnswer::Miss: break;
+      case phys::CastAnswer::NotHandled:
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from_),
+                                        btTransform(btQuaternion::getIdentity(), to_), object, shape, pose,
+                                        result_);
+        break;
+    }
+    return true;
+  }
+
+private:
+  btVector3 from_;
+  btVector3 to_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
+void CastRay(const PhysicsWorld::Impl& w, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+  RayWalk walk(from, to, result);
+  // Bullet's broadphase walk is not const, though it changes nothing a query can see.
+  const_cast<btDbvtBroadphase&>(w.broadphase).rayTest(from, to, walk);
+}
+
 // A ray clipped to where it can still meet something: the given length, or the world's bounds
 // for an unlimited one. Long rays keep their hit fractions precise this way.
 struct ClippedRay {
@@ -176,7 +231,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   if (ray.length <= 0) return false;
   const QueryRules rules(w, filter);
   ClosestRay callback(rules);
-  w.world.rayTest(ray.from, ray.to, callback);
+  CastRay(w, ray.from, ray.to, callback);
   if (!callback.hasHit()) return false;
   const btScalar fraction = callback.m_closestHitFraction;
   FillHit(w, callback.m_collisionObject, callback.shapeIndex, ray.from.lerp(ray.to, fraction),
@@ -192,7 +247,7 @@ std::size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, floa
   if (ray.length <= 0) return 0;
   const QueryRules rules(w, filter);
   AllHitsRay callback(w, rules, hits);
-  w.world.rayTest(ray.from, ray.to, callback);
+  CastRay(w, ray.from, ray.to, callback);
   const std::size_t count = callback.Count();
   for (std::size_t i = 0; i < count; ++i) {
     RayHit& hit = hits[i];

@@ -196,6 +196,99 @@ TEST_F(CharacterTest, WalkingOffALedgeFalls) {
   EXPECT_GT(result.position.x, 1.0f);
 }
 
+TEST_F(CharacterTest, StandsOnLevelBoxTopsHoweverTheBoxIsTurned) {
+  // Each box has its top at y = 1; the character lands on it, stands, then walks across it.
+  struct Case {
+    const char* name;
+    glm::vec3 center;
+    glm::vec3 halfExtents;
+    glm::quat rotation;
+  };
+  const glm::quat none(1, 0, 0, 0);
+  const Case cases[] = {
+      {"plain", {0, 0.5f, 0}, {2, 0.5f, 2}, none},
+      {"yawed", {0, 0.5f, 0}, {2, 0.5f, 2}, glm::angleAxis(glm::radians(37.0f), glm::vec3(0, 1, 0))},
+      {"on its side", {0, 0.5f, 0}, {0.5f, 2, 2}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1))},
+      {"upside down", {0, 0.5f, 0}, {2, 0.5f, 2}, glm::angleAxis(glm::radians(180.0f), glm::vec3(1, 0, 0))},
+      {"thin", {0, 0.98f, 0}, {2, 0.02f, 2}, none},  // its margin shrinks with it
+  };
+  for (const Case& c : cases) {
+    const BodyId box = Box(c.center, c.halfExtents, {.rotation = c.rotation});
+    const BodyId player = Spawn({0.3f, 1.6f, -0.2f});
+    fallSpeed_ = 0.0f;
+    MoveResult result = Walk(player, {0, 0, 0}, 1.0f);
+    EXPECT_TRUE(result.grounded) << c.name;
+    EXPECT_NEAR(result.position.y, 1.0f + kSkin, 2e-3f) << c.name;
+    result = Walk(player, {0.8f, 0, 0.6f}, 0.5f);
+    EXPECT_TRUE(result.grounded) << c.name;
+    EXPECT_NEAR(result.position.y, 1.0f + kSkin, 2e-3f) << c.name;
+    const CharacterContact* below = ContactWith(box);
+    ASSERT_NE(below, nullptr) << c.name;
+    EXPECT_NEAR(below->normal.y, 1.0f, 1e-4f) << c.name;
+    EXPECT_NEAR(below->point.y, 1.0f, 2e-3f) << c.name;
+    world.DestroyBody(player);
+    world.DestroyBody(box);
+  }
+}
+
+TEST_F(CharacterTest, StandsOnAThinPlateLaidUnderIt) {
+  // Thinner than the skin, so it fits under the standing character without touching it: the
+  // floor below is then no longer the only thing under its feet.
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 0.3f);
+  ASSERT_NEAR(PositionOf(player).y, kSkin, 2e-3f);
+  const BodyId plate = Box({0, 0.004f, 0}, {1, 0.004f, 1});  // top at 8 mm
+  for (const glm::vec3 velocity : {glm::vec3(0, 0, 0), glm::vec3(0.5f, 0, 0)}) {
+    const MoveResult result = Walk(player, velocity, 0.2f);
+    EXPECT_TRUE(result.grounded);
+    EXPECT_NEAR(result.position.y, 0.008f + kSkin, 1.5e-3f) << velocity.x;
+    EXPECT_NE(ContactWith(plate), nullptr) << velocity.x;
+  }
+}
+
+TEST_F(CharacterTest, CharactersWalkingIntoEachOtherStopOrSlideAroundAndNeverOverlap) {
+  struct Case {
+    const char* name;
+    float sideOffset;  // of the standing one, across the walk
+    float heightOffset;
+    bool getsPast;
+  };
+  const Case cases[] = {
+      {"head-on", 0.0f, 0.0f, false},
+      {"glancing", 0.6f, 0.0f, true},   // slides along its side
+      {"on a ledge", 0.0f, 0.25f, false},  // the round top and bottom meet the side
+  };
+  for (const Case& c : cases) {
+    const BodyId ledge = c.heightOffset > 0 ? Box({3, c.heightOffset * 0.5f, 0}, {0.8f, c.heightOffset * 0.5f, 0.8f})
+                                            : BodyId{};
+    const BodyId standing = Spawn({3, c.heightOffset, c.sideOffset}, 0, 2);
+    const BodyId walker = Spawn({0, 0, 0}, 0, 1);
+    fallSpeed_ = 0.0f;
+    Walk(walker, {0, 0, 0}, 0.2f);
+    bool touched = false;
+    float closest = 1e9f;
+    MoveResult result;
+    for (int frame = 0; frame < 150; ++frame) {
+      result = Walk(walker, {2, 0, 0}, kFrame);
+      world.MoveCharacter(standing, {0, -0.01f, 0}, contacts_);
+      touched = touched || ContactWith(standing) != nullptr;
+      const glm::vec3 apart = PositionOf(standing) - result.position;
+      const float vertical = std::max(0.0f, std::fabs(apart.y) - (1.8f - 2 * kRadius));
+      closest = std::min(closest, std::sqrt(apart.x * apart.x + apart.z * apart.z + vertical * vertical));
+    }
+    EXPECT_TRUE(touched) << c.name;
+    EXPECT_GE(closest, 2 * kRadius - 1e-3f) << c.name;
+    if (c.getsPast) {
+      EXPECT_GT(result.position.x, 4.0f) << c.name;
+    } else {
+      EXPECT_LT(result.position.x, 3.0f - 2 * kRadius + 1e-3f) << c.name;
+    }
+    world.DestroyBody(walker);
+    world.DestroyBody(standing);
+    if (!ledge.IsNull()) world.DestroyBody(ledge);
+  }
+}
+
 TEST_F(CharacterTest, TriggersNeverBlockAndCollidersOnIgnoredLayersLetItThrough) {
   Box({1.5f, 1, 0}, {0.5f, 1, 3}, {.trigger = true});
   Box({4.5f, 1, 0}, {0.5f, 1, 3}, {.layer = 5});

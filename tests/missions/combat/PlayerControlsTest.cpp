@@ -13,6 +13,7 @@
 #include "missions/combat/Gun.h"
 #include "missions/combat/PlayerController.h"
 #include "missions/combat/ThirdPersonCamera.h"
+#include "platform/kit/CharacterHealth.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/PlayerCharacter.h"
 #include "platform/touch/TouchControls.h"
@@ -65,6 +66,28 @@ TEST_F(PlayerControlsTest, WeaponSlotThreeIsTakenAtTheStartAndTheSlotButtonsChan
   Run(0.1f);
   EXPECT_EQ(motor->GetCurrentWeapon(), 1);
   hr::TouchControls::ReleaseButton("1");
+}
+
+// The motor changes weapon only on the ground; a player who starts off it (shown before the floor
+// exists, or dropped in) still gets slot 3 when he lands.
+TEST_F(PlayerControlsTest, AStartInTheAirTakesSlotThreeOnLanding) {
+  hr::GameObject* dropped = Object("Dropped", {3, 1.5f, 0});
+  auto* capsule = dropped->AddComponent<hr::CharacterController>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  auto* droppedMotor = dropped->AddComponent<hr::CharacterMotor>();
+  droppedMotor->Weapons.resize(4);
+  hr::GameObject* rifle = Object("Rifle", {3.25f, 2.9f, 0.3f}, dropped);
+  rifle->AddComponent<Gun>()->Character = dropped;
+  droppedMotor->Weapons[3] = rifle;
+  dropped->AddComponent<PlayerController>();
+
+  runtime.Tick(kFrame);
+  EXPECT_EQ(droppedMotor->GetCurrentWeapon(), 0);
+  Settle();
+  EXPECT_LT(dropped->GetTransform().GetPosition().y, 0.05f);
+  EXPECT_EQ(droppedMotor->GetCurrentWeapon(), 3);
 }
 
 TEST_F(PlayerControlsTest, HoldingJumpJumpsOncePerPress) {
@@ -255,6 +278,52 @@ TEST_F(FollowCameraRulesTest, TheMotorLooksAndFiresWhereTheCameraLooks) {
   ASSERT_TRUE(motor->HasLookTarget());
   EXPECT_NEAR(motor->GetLookTarget().z, -5.0f + ThirdPersonCamera::kLookMetres, 1e-3f);
   EXPECT_EQ(motor->GetFireTarget(), motor->GetLookTarget());
+}
+
+// The player's gun strikes a target: a white hit marker while it stands, a red one when the shot
+// leaves it without health.
+TEST_F(FollowCameraRulesTest, TheHitMarkerTurnsRedForTheShotThatKills) {
+  hr::GameObject* rifle = Object("Rifle", {0.25f, 1.4f, -2.7f}, player);
+  Gun* gun = rifle->AddComponent<Gun>();
+  gun->Character = player;
+  gun->RayLayer = hr::LayerMask::All();
+  gun->Damage = 50.0f;
+  gun->Rate = 2.0f;
+  motor->Weapons = {nullptr, rifle};
+  motor->RequestWeapon(1);
+  hr::GameObject* target = Box("Target", {0, 1.4f, 10}, {2, 3, 1});
+  auto* health = target->AddComponent<hr::CharacterHealth>();
+  health->SetHealth(80.0f);
+  Run(0.6f);  // the gun in the hands
+
+  // Counts this frame's marker ticks by colour (the crosshair is the first quad).
+  const auto markerTicks = [&](const hr::Color& wanted) {
+    const auto vertices = renderSystem.GetOverlay().GetVertices();
+    int ticks = 0;
+    for (std::size_t quad = 1; quad * 4 < vertices.size(); ++quad) {
+      const glm::vec4 c = hr::UnpackColor(vertices[quad * 4].color);
+      ticks += std::abs(c.r - wanted.r) < 0.02f && std::abs(c.g - wanted.g) < 0.02f &&
+               std::abs(c.b - wanted.b) < 0.02f && c.a > 0.0f;
+    }
+    return ticks;
+  };
+  const auto fireUntilHit = [&](float healthBelow) {
+    for (int frame = 0; frame < 60 && !(health->Health < healthBelow); ++frame) {
+      motor->RequestFire();
+      runtime.Tick(kFrame);
+    }
+    runtime.Tick(kFrame);  // the camera sees the delivered hit a frame later
+  };
+  fireUntilHit(80.0f);
+  ASSERT_EQ(health->Health, 30.0f);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(false)), 4);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 0);
+  Run(0.6f);
+  fireUntilHit(30.0f);
+  ASSERT_TRUE(health->IsDepleted());
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 4);
+  Run(ThirdPersonCamera::kKillMarkerSeconds);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 0);
 }
 
 TEST(FollowCameraRules, TheCrosshairShiftsByTheKickTimesTheRecoilIntensity) {

@@ -62,6 +62,11 @@ TEST(KitSteadyFrameTest, CharactersAtWorkAllocateNothing) {
       if (i == 1) motor->InputZoom();
       if (i == 2) motor->RequestFire();
       if (i == 3 && n % 40 < 20) motor->InputCrouch();
+      // Asking every frame for slots it has not got: refused, and logged only the first time.
+      if (i == 3) {
+        motor->RequestWeapon(2);
+        motor->RequestWeapon(7);
+      }
     }
     rig->Turn(1.5f, 0.0f);
     runtime.Tick(1.0f / 60.0f);

@@ -1,0 +1,30 @@
+// Exact ray tests for the shapes whose geometry is simple (boxes, spheres, capsules), used in
+// place of Bullet's iterative convex casts, which cost several support-point rounds per shape.
+// They answer as Bullet's ray tests do: a ray that starts inside or on a shape does not hit it,
+// and only hits within the segment count. Private to engine/physics.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace hr::phys {
+
+struct CastHit {
+  btScalar fraction = 1;        // along the segment, 0..1
+  btVector3 normal{0, 0, 0};    // world, unit, against the ray
+};
+
+enum class CastAnswer {
+  Miss,
+  Hit,
+  NotHandled,  // a shape these tests do not cover: ask Bullet
+};
+
+// The segment from..to against a shape at `pose`.
+CastAnswer RayCastShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                        const btVector3& to, CastHit& hit);
+
+// The segment from..to against the capsule around the core segment a..b.
+bool RayCastCapsule(const btVector3& from, const btVector3& to, const btVector3& a, const btVector3& b,
+                    btScalar radius, CastHit& hit);
+
+}  // namespace hr::phys

@@ -1,0 +1,41 @@
+# The autoplay bot through the program: its own small levels (tests/missions/bot/content, with
+# their build list), and the shipped level 0 from the title screen. include()d from
+# CMakeLists.txt after hr_add_app_test.
+set(HR_BOT_CONTENT ${CMAKE_SOURCE_DIR}/tests/missions/bot/content)
+
+# The yard, by its route: around the wall to the guards; then into the crate over the Secure's
+# first point, out of it and on to the check point.
+hr_add_app_test(bot_wins_yard
+  ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0
+  EXPECT "autoplay: tapped play"
+         "autoplay: objective 0 (Kill): walking to point 1/2"
+         "autoplay: objective 0 (Kill): fighting Guard"
+         "autoplay: Guard A is down" "autoplay: Guard B is down"
+         "autoplay: objective 1 (Secure): no closer for 2 s; sidestepping left"
+         "autoplay: objective 1 (Secure): no closer for 2 s; backing up"
+         "autoplay: objective 1 (Secure): cannot get closer; trying the next point"
+         "autoplay: objective 1 (Secure): going for the check point Gate"
+         "autoplay: level 0 won in")
+# Without a route the bot goes straight for the guards and the check point.
+hr_add_app_test(bot_wins_yard_without_route
+  ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard_no_route --level 0
+  EXPECT "autoplay: level 0 has no route; going straight for enemies and check points"
+         "autoplay: level 0 won in")
+# Lost: the fail panel's restart twice, then the run ends with 1.
+hr_add_app_test(bot_retries_then_gives_up SCRIPTS bot_loses.txt CONTENT ../missions/bot/content
+  ARGS --autoplay --scene bot_yard --level 0 EXITS 1
+  EXPECT "autoplay: the player fell" "autoplay: tapped restart on the fail panel")
+# A frame limit ends the run as usual, the bot playing until then.
+hr_add_app_test(bot_within_a_frame_limit
+  ARGS --headless --autoplay --content ${HR_BOT_CONTENT} --scene bot_yard --level 0 --frames 240
+  EXPECT "autoplay: on" "autoplay: playing level 0")
+
+# [SECTION] The shipped content
+# Level 0, the lobby, from the title screen as the headless demo plays it, adverts and all (the
+# bot closes them).
+hr_add_app_test(bot_wins_level0 ARGS --headless --autoplay
+  EXPECT "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
+         "autoplay: level 0 won")
+# Straight into the game scene.
+hr_add_app_test(bot_wins_level0_from_the_game_scene ARGS --headless --autoplay --scene game --level 0
+  EXPECT "autoplay: level 0 won")
