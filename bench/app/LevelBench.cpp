@@ -334,12 +334,14 @@ void ReportFrames(const SceneCase& scene, bool window, const BenchOptions& optio
   } else {
     Line(what, figures + " (game and frame plan, no drawing)");
   }
+  Line("  processor time", Str(Fixed(MedianOf(outcomes, "cpu_ms_per_frame"), 2),
+                               " ms a frame, all threads (the rasteriser's included)"));
   const double viewTriangles = MedianOf(outcomes, "view_triangles_max");
   Line("  triangles in view", Str("mean ", Fixed(MedianOf(outcomes, "view_triangles_mean"), 0), ", max ",
-                                  Fixed(viewTriangles, 0), " (with the shadow pass: max ",
+                                  Fixed(viewTriangles, 0), " (with the shadow pass and depth pre-pass: max ",
                                   Fixed(MedianOf(outcomes, "triangles_max"), 0), ")"),
        judged ? Str("goal < ", kViewTrianglesGoal, ": ", Verdict(viewTriangles < kViewTrianglesGoal)) : "");
-  Line("  draw calls", Str("mean ", Fixed(MedianOf(outcomes, "draw_calls_mean"), 0), ", max ",
+  Line("  draw calls, all passes", Str("mean ", Fixed(MedianOf(outcomes, "draw_calls_mean"), 0), ", max ",
                            Fixed(MedianOf(outcomes, "draw_calls_max"), 0)));
   Line("  2D layer", Str("quads cover ", Fixed(MedianOf(outcomes, "overlay_screens_max"), 2),
                          " screens at most"));

@@ -1,5 +1,6 @@
 #include "bench/app/LevelRun.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
+double ProcessCpuMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -50,13 +58,20 @@ public:
 
   void Add(double milliseconds, const Renderer& renderer, const Batch2D& overlay) {
     const FrameStats& stats = renderer.GetLastStats();
-    std::uint32_t shadowTriangles = 0;
-    for (const DrawBatch& batch : renderer.GetLastFrame().GetShadowBatches()) {
-      shadowTriangles += batch.GetTriangleCount();
+    // The camera's own triangles: the shadow pass and the depth pre-pass draw some twice.
+    const FramePlan& frame = renderer.GetLastFrame();
+    std::uint32_t repeatedTriangles = 0;
+    for (const DrawBatch& batch : frame.GetShadowBatches()) repeatedTriangles += batch.GetTriangleCount();
+    for (std::size_t v = 0; v < frame.views.size(); ++v) {
+      if (!frame.views[v].depthPrepass) continue;
+      const auto batches = frame.GetViewBatches(v);
+      for (std::uint32_t i = 0; i < frame.views[v].opaqueBatchCount; ++i) {
+        repeatedTriangles += batches[i].GetTriangleCount();
+      }
     }
     milliseconds_.push_back(milliseconds);
     triangles_.push_back(stats.triangles);
-    viewTriangles_.push_back(stats.triangles - shadowTriangles);
+    viewTriangles_.push_back(stats.triangles - repeatedTriangles);  // the 2D layer included
     drawCalls_.push_back(stats.drawCalls);
     // The 2D layer's quads as screens' worth of pixels (clipping aside): fill the UI costs.
     double pixels = 0.0;
@@ -68,10 +83,9 @@ public:
     }
     const glm::ivec2 screen = renderer.GetDrawableSize();
     overlayScreens_.push_back(pixels / std::max(1, screen.x * screen.y));
-    const FramePlan& plan = renderer.GetLastFrame();
-    pointLights_.push_back(plan.views.empty() ? 0 : plan.views[0].pointLightCount);
-    directionalLights_.push_back(plan.views.empty() ? 0 : plan.views[0].directionalLightCount);
-    shadowMap_.push_back(plan.shadow.enabled ? plan.shadow.mapSize : 0);
+    pointLights_.push_back(frame.views.empty() ? 0 : frame.views[0].pointLightCount);
+    directionalLights_.push_back(frame.views.empty() ? 0 : frame.views[0].directionalLightCount);
+    shadowMap_.push_back(frame.shadow.enabled ? frame.shadow.mapSize : 0);
   }
 
   void Report(RunValues& out) const {
@@ -221,12 +235,16 @@ bool RunLevel(const RunRequest& request, RunValues& out, std::string& error) {
       const auto frames = static_cast<std::size_t>(request.playFrames);
       FrameSeries series(frames);
       renderer->WaitIdle();
+      const double cpuBefore = ProcessCpuMilliseconds();
       for (std::size_t i = 0; i < frames; ++i) {
         const Clock::time_point start = Clock::now();
         step();
         renderer->WaitIdle();
         series.Add(MillisecondsSince(start), *renderer, renderSystem->GetOverlay());
       }
+      // Processor time of every thread (the rasteriser's included): what a frame costs whatever
+      // else the machine runs, where the wall clock also counts the waits for a busy machine.
+      out["cpu_ms_per_frame"] = (ProcessCpuMilliseconds() - cpuBefore) / static_cast<double>(frames);
       series.Report(out);
     }
 

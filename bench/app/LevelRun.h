@@ -25,9 +25,8 @@ struct RunRequest {
   int width = 1280;     // window size in points
   int height = 720;
   // 0: load and first frame only. Else this many frames of play are timed, in a window each
-  // waited for to the end of its drawing: a present to an offscreen surface does not wait, and
-  // the software rasteriser skips drawing a frame whose successor clears it, so only a waited
-  // frame costs what a frame on a display costs.
+  // waited for to the end of its drawing: a present to an offscreen surface does not wait for
+  // the software rasteriser, so only a waited frame shows what a frame on a display costs.
   int playFrames = 0;
 };
 

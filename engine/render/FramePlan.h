@@ -72,6 +72,9 @@ struct ViewPlan {
   std::array<std::uint32_t, kMaxPointLights> pointLights{};
   int directionalLightCount = 0;
   int pointLightCount = 0;
+  // The opaque batches are drawn twice: depth only first, then shaded where they are nearest,
+  // so no pixel is shaded twice (see FramePlanner::SetDepthPrepass).
+  bool depthPrepass = false;
 };
 
 struct ShadowPlan {
@@ -85,10 +88,11 @@ struct ShadowPlan {
 };
 
 struct FrameStats {
-  std::uint32_t drawCalls = 0;  // every draw call: shadow, cameras and 2D
+  std::uint32_t drawCalls = 0;  // every draw call: shadow, depth pre-pass, cameras and 2D
   std::uint32_t shadowDrawCalls = 0;
+  std::uint32_t depthPrepassDrawCalls = 0;
   std::uint32_t overlayDrawCalls = 0;
-  std::uint32_t triangles = 0;  // drawn, shadow pass included
+  std::uint32_t triangles = 0;  // drawn, shadow pass and depth pre-pass included
   std::uint32_t itemsSubmitted = 0;
   std::uint32_t itemsDrawn = 0;   // summed over cameras
   std::uint32_t itemsCulled = 0;  // by mask or frustum, summed over cameras

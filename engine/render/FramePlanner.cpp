@@ -119,7 +119,16 @@ const FramePlan& FramePlanner::Build(const RenderWorld& world, int drawableWidth
   stats.shadowDrawCalls = plan_.shadow.batchCount;
   stats.overlayDrawCalls = static_cast<std::uint32_t>(world.GetOverlay().GetSegments().size());
   stats.overlayQuads = world.GetOverlay().GetQuadCount();
-  stats.drawCalls = static_cast<std::uint32_t>(plan_.batches.size()) + stats.overlayDrawCalls;
+  for (ViewPlan& view : plan_.views) {
+    view.depthPrepass = depthPrepass_ && view.opaqueBatchCount > 0;
+    if (!view.depthPrepass) continue;
+    stats.depthPrepassDrawCalls += view.opaqueBatchCount;
+    for (std::uint32_t i = 0; i < view.opaqueBatchCount; ++i) {
+      stats.triangles += plan_.batches[view.firstBatch + i].GetTriangleCount();
+    }
+  }
+  stats.drawCalls = static_cast<std::uint32_t>(plan_.batches.size()) + stats.depthPrepassDrawCalls +
+                    stats.overlayDrawCalls;
   for (const DrawBatch& batch : plan_.batches) stats.triangles += batch.GetTriangleCount();
   stats.triangles += stats.overlayQuads * 2;
   stats.staticRebuilds = static_.GetRebuildCount();

@@ -22,6 +22,10 @@ public:
   // the next call, and only while the world's resources live.
   const FramePlan& Build(const RenderWorld& world, int drawableWidth, int drawableHeight);
   const FramePlan& GetPlan() const { return plan_; }
+  // Whether views lay the depth of their opaque batches before shading them (off by default):
+  // for renderers that pay for every shaded pixel, as a software rasteriser does.
+  void SetDepthPrepass(bool enabled) { depthPrepass_ = enabled; }
+  bool HasDepthPrepass() const { return depthPrepass_; }
 
 private:
   struct ItemInfo {
@@ -61,6 +65,7 @@ private:
 
   FramePlan plan_;
   StaticGeometry static_;
+  bool depthPrepass_ = false;
   std::vector<ItemInfo> info_;
   std::vector<std::uint32_t> staticItems_;
   std::vector<std::uint32_t> cameraOrder_;

@@ -50,6 +50,8 @@ public:
 protected:
   explicit Renderer(Window& window) : window_(window) {}
   virtual void Draw(const RenderWorld& world, const FramePlan& plan) = 0;
+  // Plans every later frame with a depth pre-pass (FramePlanner::SetDepthPrepass).
+  void SetDepthPrepass(bool enabled) { planner_.SetDepthPrepass(enabled); }
 
   Window& window_;
 

@@ -104,6 +104,7 @@ private:
   // [Passes]
   void RenderShadow(const FramePlan& plan);
   void RenderView(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
+  void RenderDepthPrepass(const ViewPlan& view, std::span<const hr::DrawBatch> opaque, bool viewMirrored);
   void RenderOverlay(const Batch2D& overlay, const FramePlan& plan);
   void DrawBatch(const DrawBatch& batch);
   void ApplyMaterial(const Material& material, bool mirrored);
@@ -198,7 +199,13 @@ bool GlRenderer::Start(std::string& error) {
     error = Str("OpenGL error 0x", static_cast<unsigned>(status), " while starting the renderer");
     return false;
   }
-  Log::Info(Str("renderer: ", description_));
+  // A software rasteriser spends its time shading pixels, so each one is shaded once.
+  const std::string renderer = text(GL_RENDERER);
+  const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                        renderer.find("softpipe") != std::string::npos ||
+                        renderer.find("SwiftShader") != std::string::npos;
+  SetDepthPrepass(software);
+  Log::Info(Str("renderer: ", description_, software ? " (depth pre-pass)" : ""));
   return true;
 }
 
@@ -640,6 +647,7 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
   // A view that mirrors (the engine's cameras do: +X is screen right while looking along +Z)
   // turns every front face around, as a mirrored item does.
   const bool viewMirrored = glm::determinant(glm::mat3(view.view)) < 0.0f;
+  if (view.depthPrepass) RenderDepthPrepass(view, batches.first(view.opaqueBatchCount), viewMirrored);
   for (const hr::DrawBatch& batch : batches) {
     ApplyMaterial(*batch.material, batch.mirrored != viewMirrored);
     if (ProgramFor(batch.material->GetState()) == nullptr) continue;
@@ -648,6 +656,32 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
   FrontFace(GL_CCW);
   DepthMask(GL_TRUE);
   Disable(GL_BLEND);
+}
+
+void GlRenderer::RenderDepthPrepass(const ViewPlan& view, std::span<const hr::DrawBatch> opaque,
+                                    bool viewMirrored) {
+  ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  Disable(GL_BLEND);
+  DepthMask(GL_TRUE);
+  UseProgram(depthProgram_.id);
+  UniformMatrix4fv(depthProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  for (const hr::DrawBatch& batch : opaque) {
+    const MaterialState& material = batch.material->GetState();
+    // What the shading pass will not draw must not hide what lies behind it.
+    if (ProgramFor(material) == nullptr) continue;
+    if (material.doubleSided) {
+      Disable(GL_CULL_FACE);
+    } else {
+      Enable(GL_CULL_FACE);
+      CullFace(GL_BACK);
+    }
+    FrontFace(batch.mirrored != viewMirrored ? GL_CW : GL_CCW);
+    DrawBatch(batch);
+  }
+  ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // The shading pass sets its own winding and program per material.
+  boundMaterial_ = nullptr;
+  boundMirrored_ = -1;
 }
 
 void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan) {

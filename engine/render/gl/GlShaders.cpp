@@ -45,6 +45,8 @@ out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+// The depth pre-pass computes the same position: both must give the same depth to the bit.
+invariant gl_Position;
 
 void main() {
   vec4 p = vec4(aPosition, 1.0);
@@ -211,11 +213,13 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aRow0;
 layout(location = 5) in vec4 aRow1;
 layout(location = 6) in vec4 aRow2;
-uniform mat4 uLightViewProjection;
+uniform mat4 uLightViewProjection;  // or the camera's, in the depth pre-pass
+invariant gl_Position;
 
 void main() {
   vec4 p = vec4(aPosition, 1.0);
-  gl_Position = uLightViewProjection * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
+  vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+  gl_Position = uLightViewProjection * vec4(world, 1.0);
 }
 )";
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/FramePlanner.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/NullWindow.h"
 #include "tests/engine/render/RenderTestScene.h"
@@ -112,6 +113,33 @@ TEST_F(FramePlannerTest, TransparentItemsAreSortedFarToNearAndBatchedOnlyWhenAdj
   world_.AddCamera(LookAt({0, 5, 30}));
   for (int i = 0; i < 4; ++i) world_.AddItem(Item(*box_, *glass, Place({0, 0, -i * 3.0f})));
   EXPECT_EQ(Render().drawCalls, 1u);
+}
+
+// With a depth pre-pass every opaque batch is drawn once more, depth only; transparent ones are not.
+TEST_F(FramePlannerTest, ADepthPrepassCountsTheOpaqueBatchesTwice) {
+  const auto wall = NewMaterial();
+  const auto crate = NewMaterial();
+  const auto glass = NewMaterial(BlendMode::Transparent);
+  world_.AddItem(Item(*box_, *wall, Place({-2, 0, 0})));
+  world_.AddItem(Item(*sphere_, *crate, Place({2, 0, 0})));
+  world_.AddItem(Item(*box_, *glass, Place({0, 0, 5})));
+  FramePlanner planner;
+  const FrameStats plain = planner.Build(world_, 640, 360).stats;
+  EXPECT_FALSE(planner.GetPlan().views[0].depthPrepass);
+  EXPECT_EQ(plain.depthPrepassDrawCalls, 0u);
+
+  planner.SetDepthPrepass(true);
+  const FramePlan& plan = planner.Build(world_, 640, 360);
+  const ViewPlan& view = plan.views[0];
+  ASSERT_EQ(view.opaqueBatchCount, 2u);
+  EXPECT_TRUE(view.depthPrepass);
+  EXPECT_EQ(plan.stats.depthPrepassDrawCalls, 2u);
+  EXPECT_EQ(plan.stats.drawCalls, plain.drawCalls + 2);
+  std::uint32_t opaqueTriangles = 0;
+  for (std::uint32_t i = 0; i < view.opaqueBatchCount; ++i) {
+    opaqueTriangles += plan.batches[view.firstBatch + i].GetTriangleCount();
+  }
+  EXPECT_EQ(plan.stats.triangles, plain.triangles + opaqueTriangles);
 }
 
 TEST_F(FramePlannerTest, CullingMasksAndTheFrustumDecideWhatIsDrawn) {

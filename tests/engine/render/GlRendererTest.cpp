@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -103,7 +104,9 @@ TEST_P(GlRendererTest, DrawsAnUnlitBoxOverTheClearColour) {
   const Image image = Frame();
   EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kRed));
   EXPECT_TRUE(IsNear(image.GetPixel(1, 1), kBlue));
-  EXPECT_EQ(renderer_->GetLastStats().drawCalls, 1u);
+  // A software rasteriser's depth pre-pass draws it once more, depth only.
+  const FrameStats& stats = renderer_->GetLastStats();
+  EXPECT_EQ(stats.drawCalls - stats.depthPrepassDrawCalls, 1u);
 }
 
 
@@ -117,7 +120,8 @@ TEST_P(GlRendererTest, ChangingASharedMaterialChangesEveryObjectThatUsesIt) {
   const Image image = Frame();
   EXPECT_TRUE(IsNear(image.GetPixel(left.x, left.y), kRed));
   EXPECT_TRUE(IsNear(image.GetPixel(right.x, right.y), kRed));
-  EXPECT_EQ(renderer_->GetLastStats().drawCalls, 1u) << "one material, one mesh: one instanced draw";
+  const FrameStats& stats = renderer_->GetLastStats();
+  EXPECT_EQ(stats.drawCalls - stats.depthPrepassDrawCalls, 1u) << "one material, one mesh: one instanced draw";
 }
 
 TEST_P(GlRendererTest, ItemsOnLayersOutsideTheCullingMaskAreNotDrawn) {
@@ -386,6 +390,24 @@ TEST_P(GlRendererTest, FramesInARowWithoutWaitingEachDrawTheirOwn) {
   Image image;
   ASSERT_TRUE(renderer_->CaptureFrame(image));
   EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kRed));
+}
+
+// On a software rasteriser depth is laid first; what is drawn stays the same: the nearest face
+// of what the shading pass draws, and a face turned away hides nothing.
+TEST_P(GlRendererTest, TheDepthPrepassKeepsTheNearestDrawnFace) {
+  auto red = Unlit({1, 0, 0, 1});
+  auto green = Unlit({0, 1, 0, 1});
+  auto white = Unlit({1, 1, 1, 1});
+  world_.AddItem(Item(*box_, *green, Place({0, 0, -2}, glm::vec3(3.0f))));
+  world_.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(1.0f))));
+  // A single-sided plane between the camera and the boxes, its front turned away from the camera.
+  const glm::mat4 turnedAway = glm::rotate(Place({0, 0, 2}), glm::radians(-90.0f), glm::vec3(1, 0, 0));
+  world_.AddItem(Item(*plane_, *white, turnedAway));
+  const Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kRed));
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2 - 12, kSize / 2), kGreen));
+  const bool software = renderer_->GetDescription().find("llvmpipe") != std::string::npos;
+  EXPECT_EQ(renderer_->GetLastStats().depthPrepassDrawCalls > 0, software);
 }
 
 TEST_P(GlRendererTest, CamerasDrawIntoTheirViewportsInDepthOrder) {
