@@ -215,6 +215,43 @@ TEST_F(ComponentsTest, StaticCollidersFollowTheirTransformsAndParents) {
   EXPECT_FALSE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit));
 }
 
+// Between fixed steps queries only look at what moved: every way of moving a settled collider
+// must still reach them, and removed records must not leave stale ones behind.
+TEST_F(ComponentsTest, QueriesBetweenStepsSeeEveryMoveOfSettledColliders) {
+  GameObject* building = Object("Building", {0, 0, 0});
+  GameObject* door = Object("Door", {0, 0, 0}, &building->GetTransform());
+  BoxCollider* panel = Box("Panel", {0, 0, 0}, {4, 4, 0.2f});
+  panel->GetTransform().SetParent(&door->GetTransform(), false);
+  auto* knob = panel->GetGameObject().AddComponent<SphereCollider>();  // a second record
+  knob->radius = 0.05f;
+  BoxCollider* post = Box("Post", {0, 0, 40}, {4, 4, 0.2f});
+  Frames(2);
+  RaycastHit hit;
+  auto distance = [&] {
+    return Physics::Raycast(*scene, {0, 0, -10}, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+  };
+  building->GetTransform().SetPosition({0, 0, 10});  // a grandparent
+  EXPECT_NEAR(distance(), 19.9f, 1e-3f);
+  door->GetTransform().SetLocalPosition({0, 0, 5});  // then the parent, twice before a query
+  door->GetTransform().Translate({0, 0, 1});
+  EXPECT_NEAR(distance(), 25.9f, 1e-3f);
+  knob->SetEnabled(false);  // one of the object's two records goes; the other still follows
+  Frames(1);
+  panel->GetTransform().SetLocalPosition({0, 0, -2});
+  EXPECT_NEAR(distance(), 23.9f, 1e-3f);
+  // The panel's object goes, a new one takes its place in the books and moves.
+  runtime.Destroy(panel->GetGameObject());
+  Frames(1);
+  BoxCollider* gate = Box("Gate", {0, 0, 60}, {4, 4, 0.2f});
+  Frames(1);
+  EXPECT_NEAR(distance(), 49.9f, 1e-3f);  // the post
+  gate->GetTransform().SetPosition({0, 0, 30});
+  EXPECT_NEAR(distance(), 39.9f, 1e-3f);
+  post->GetTransform().SetPosition({0, 0, 80});
+  EXPECT_NEAR(distance(), 39.9f, 1e-3f);
+  EXPECT_EQ(hit.collider.Get(), gate);
+}
+
 TEST_F(ComponentsTest, RaysFilterTriggersAndLayersAndComeNearestFirst) {
   Box("Far", {0, 0, 30}, {1, 1, 1});
   BoxCollider* zone = Box("Zone", {0, 0, 5}, {1, 4, 4}, true);
