@@ -252,6 +252,27 @@ TEST_F(ComponentsTest, QueriesBetweenStepsSeeEveryMoveOfSettledColliders) {
   EXPECT_EQ(hit.collider.Get(), gate);
 }
 
+TEST_F(ComponentsTest, AWalkedRayWritesWhatItVisitedAndRefusesQueriesFromItsVisitor) {
+  BoxCollider* zone = Box("Zone", {0, 0, 5}, {1, 4, 4}, true);
+  BoxCollider* wall = Box("Wall", {0, 0, 10}, {4, 4, 1});
+  Box("Far", {0, 0, 30}, {1, 1, 1});
+  std::array<RaycastHit, 64> hits;
+  int refused = 0;
+  const auto untilSolid = [&](const RaycastHit& hit) {
+    RaycastHit inner;
+    refused += !Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, inner);
+    return hit.IsTrigger();
+  };
+  ASSERT_EQ(Physics::RaycastWalk(*scene, {0, 0, 0}, {0, 0, 1}, hits, untilSolid), 2u);
+  EXPECT_EQ(hits[0].collider.Get(), zone);
+  EXPECT_EQ(hits[1].collider.Get(), wall);
+  EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f);
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(LogLinesWith("query from inside a ray walk"), 1);
+  RaycastHit after;  // and queries work again once the walk is over
+  EXPECT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, after));
+}
+
 TEST_F(ComponentsTest, RaysFilterTriggersAndLayersAndComeNearestFirst) {
   Box("Far", {0, 0, 30}, {1, 1, 1});
   BoxCollider* zone = Box("Zone", {0, 0, 5}, {1, 4, 4}, true);
