@@ -1,6 +1,7 @@
 // Scene: owns the game objects of one loaded scene file (or of the objects kept across loads).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ public:
   // The first active object with this name, in hierarchy order; or null.
   GameObject* FindByName(std::string_view name) const;
 
+  // The tags of tagged transforms that changed since the tagging system last looked (see
+  // Transform::SetChangeTag); that system drains it. May hold tags it no longer uses.
+  std::vector<std::uint32_t>& ChangedTransformTags() { return changedTransformTags_; }
+
   template <class T> T& GetSystem() {
     auto& slot = systems_[typeid(T)];
     if (!slot) slot = std::make_unique<T>(*this);
@@ -73,6 +78,8 @@ private:
   Runtime& runtime_;
   std::string name_;
   int buildIndex_;
+  // Before the objects: whatever their teardown moves may still be listed.
+  std::vector<std::uint32_t> changedTransformTags_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owning, in no particular order
   std::unordered_map<const GameObject*, std::size_t> objectIndex_;
   std::vector<Transform*> roots_;                     // in hierarchy order

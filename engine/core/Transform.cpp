@@ -14,6 +14,10 @@ void Transform::MarkWorldDirty() {
   // Children are visited even when already dirty: their change counts must move as well.
   ++changeCount_;
   worldDirty_ = true;
+  if (changeTag_ != kNoChangeTag && !changeQueued_) {
+    changeQueued_ = true;
+    owner_.GetScene().ChangedTransformTags().push_back(changeTag_);
+  }
   for (Transform* child : children_) child->MarkWorldDirty();
 }
 

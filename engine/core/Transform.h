@@ -79,6 +79,20 @@ public:
   // that mirror transforms (physics, rendering) compare it to skip unchanged objects.
   std::uint32_t GetChangeCount() const { return changeCount_; }
 
+  // [SECTION] Change feed
+  // The one system of a scene that mirrors transforms (physics) tags the ones it follows; from
+  // then on the first change of a tagged transform's world pose, also through an ancestor, puts
+  // its tag on the scene's change list (Scene::ChangedTransformTags) until the system takes it
+  // back with AcknowledgeChange. Untagged transforms pay one compare per change.
+  static constexpr std::uint32_t kNoChangeTag = ~std::uint32_t{0};
+  void SetChangeTag(std::uint32_t tag) {
+    changeTag_ = tag;
+    changeQueued_ = false;
+  }
+  std::uint32_t GetChangeTag() const { return changeTag_; }
+  // The system has seen the change: the next one is listed again.
+  void AcknowledgeChange() { changeQueued_ = false; }
+
 private:
   friend class Scene;    // links new objects into the root list
   friend class Runtime;  // unlinks destroyed ones
@@ -95,6 +109,8 @@ private:
   mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty_ = false;
   std::uint32_t changeCount_ = 0;
+  std::uint32_t changeTag_ = kNoChangeTag;
+  bool changeQueued_ = false;  // its tag is on the scene's change list
 };
 
 }  // namespace hr

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsScene.h"
@@ -26,9 +27,17 @@ bool RaycastHit::IsTrigger() const {
 
 namespace {
 
+// Set while a ray walk hands a hit to its visitor: a query then would move bodies (it syncs the
+// scene first) under the walk.
+thread_local bool tWalking = false;
+
 // The scene's world with every collider where its transform is now; null when the scene has
 // no physics yet (nothing to hit).
 PhysicsWorld* QueryWorld(Scene& scene) {
+  if (tWalking) {
+    Log::WarnOnce("physics:walk-query", "physics: a query from inside a ray walk's visitor was refused");
+    return nullptr;
+  }
   PhysicsScene* physics = PhysicsScene::Find(scene);
   if (!physics) return nullptr;
   physics->SyncTransforms();
@@ -73,6 +82,23 @@ std::size_t Physics::RaycastAll(Scene& scene, const Vec3& origin, const Vec3& di
       world->RaycastAll(origin, direction, maxDistance, std::span<RayHit>(found, wanted), FilterOf(layers, triggers));
   for (std::size_t i = 0; i < count; ++i) Fill(found[i], hits[i]);
   return count;
+}
+
+std::size_t Physics::RaycastWalk(Scene& scene, const Vec3& origin, const Vec3& direction,
+                                 std::span<RaycastHit> hits, HitVisitor<RaycastHit> visit, float maxDistance,
+                                 LayerMask layers, QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = QueryWorld(scene);
+  if (!world || hits.empty()) return 0;
+  std::size_t written = 0;
+  const auto each = [&](const RayHit& found) {
+    RaycastHit& hit = hits[written++];
+    Fill(found, hit);
+    tWalking = true;
+    const bool more = visit(hit);
+    tWalking = false;
+    return more;
+  };
+  return world->RaycastWalk(origin, direction, maxDistance, hits.size(), each, FilterOf(layers, triggers));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
 
 namespace hr {
 
@@ -47,6 +48,14 @@ public:
                                 std::span<RaycastHit> hits, float maxDistance = kInfinity,
                                 LayerMask layers = LayerMask::All(),
                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The hits RaycastAll would write, written into `hits` and handed to `visit` one by one,
+  // nearest first, as soon as no nearer one can turn up; the walk ends after a hit `visit`
+  // answers false for, and looks no farther along the ray than it must. `visit` only looks: a
+  // query from inside it is refused. Returns how many hits were visited (and written).
+  static std::size_t RaycastWalk(Scene& scene, const Vec3& origin, const Vec3& direction,
+                                 std::span<RaycastHit> hits, HitVisitor<RaycastHit> visit,
+                                 float maxDistance = kInfinity, LayerMask layers = LayerMask::All(),
+                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
   // Colliders overlapping a sphere or a box (a rigid body's colliders count once, as the first
   // one found); returns how many were written.
   static std::size_t OverlapSphere(Scene& scene, const Vec3& center, float radius,

@@ -57,6 +57,8 @@ struct PhysicsScene::Body {
   bool follower = false;              // a trigger riding a rigid body: kinematic
   Rigidbody* ridesWith = nullptr;     // that rigid body
   Vec3 syncedPosition{0.0f};          // Character kind: where the body was last put
+  std::uint32_t tag = Transform::kNoChangeTag;  // of `object`'s transform
+  Body* nextOnObject = nullptr;       // the next record of the same object
   Vec3 scale{1.0f};
   // Rigidbody kind: what the world was last given.
   float mass = 0, drag = 0, angularDrag = 0;
@@ -157,10 +159,49 @@ PhysicsScene::Body& PhysicsScene::NewRecord(GameObject& object) {
   record->object = &object;
   records_.push_back(std::move(record));
   seen_.push_back({&object, object.GetTransform().GetChangeCount(), object.GetLayer(), true});
+  anyFresh_ = true;
+  Follow(*records_.back());
   return *records_.back();
 }
 
+void PhysicsScene::Follow(Body& record) {
+  Transform& transform = record.object->GetTransform();
+  std::uint32_t tag = transform.GetChangeTag();
+  // A tag of this scene's for this object; anything else (none, or one another scene's
+  // physics gave it before the object moved here) is replaced.
+  if (tag >= followed_.size() || followed_[tag].object != record.object) {
+    if (!freeTags_.empty()) {
+      tag = freeTags_.back();
+      freeTags_.pop_back();
+    } else {
+      tag = static_cast<std::uint32_t>(followed_.size());
+      followed_.emplace_back();
+      freeTags_.reserve(followed_.capacity());  // so freeing a tag never allocates
+    }
+    followed_[tag] = {record.object, nullptr};
+    transform.SetChangeTag(tag);
+  }
+  record.tag = tag;
+  record.nextOnObject = followed_[tag].first;
+  followed_[tag].first = &record;
+}
+
+void PhysicsScene::Unfollow(Body& record) {
+  Followed& followed = followed_[record.tag];
+  for (Body** link = &followed.first; *link; link = &(*link)->nextOnObject) {
+    if (*link != &record) continue;
+    *link = record.nextOnObject;
+    break;
+  }
+  if (followed.first) return;
+  Transform& transform = record.object->GetTransform();
+  if (transform.GetChangeTag() == record.tag) transform.SetChangeTag(Transform::kNoChangeTag);
+  followed = {};
+  freeTags_.push_back(record.tag);
+}
+
 void PhysicsScene::DeleteRecord(Body& record) {
+  Unfollow(record);
   world_.DestroyBody(record.id);
   const std::size_t index = record.index;
   records_[index] = std::move(records_.back());
@@ -453,17 +494,26 @@ void PhysicsScene::SyncPose(Body& record) {
   }
 }
 
+void PhysicsScene::SyncChanged() {
+  std::vector<std::uint32_t>& changed = scene_.ChangedTransformTags();
+  for (const std::uint32_t tag : changed) {
+    if (tag >= followed_.size() || !followed_[tag].object) continue;  // freed since listed
+    Transform& transform = followed_[tag].object->GetTransform();
+    if (transform.GetChangeTag() != tag) continue;
+    transform.AcknowledgeChange();
+    for (Body* record = followed_[tag].first; record; record = record->nextOnObject) SyncPose(*record);
+  }
+  changed.clear();
+}
+
 void PhysicsScene::SyncTransforms() {
-  // The objects lie all over the heap: fetch the ones a few entries on while looking at this
-  // one (the layer sits just before the transform, the change count at its end).
-  constexpr std::size_t kLookAhead = 8;
+  // A layer changed by code on an object that did not move reaches queries at the next fixed
+  // step: objects do not report layer changes.
+  SyncChanged();
+  if (!anyFresh_) return;
+  // Code that has just added a component sets its fields next, so until the next fixed step
+  // queries look at every record, fresh ones' fields included.
   for (std::size_t i = 0; i < seen_.size(); ++i) {
-    if (i + kLookAhead < seen_.size()) {
-      const GameObject& ahead = *seen_[i + kLookAhead].object;
-      const Transform& transform = ahead.GetTransform();
-      __builtin_prefetch(&transform);
-      __builtin_prefetch(reinterpret_cast<const char*>(&transform + 1) - 1);
-    }
     const Seen& seen = seen_[i];
     const GameObject& object = *seen.object;
     if (!seen.fresh && object.GetTransform().GetChangeCount() == seen.changeCount &&
@@ -567,6 +617,7 @@ void PhysicsScene::SyncFields(Body& record) {
 // [SECTION] The fixed step
 
 void PhysicsScene::FixedStep(float dtSeconds) {
+  SyncChanged();  // empties the change list; the walk below looks at every record anyway
   // By index, re-read each time: a rare rebuild (a collider that turned solid under a rigid
   // body) may remove a record, which at worst leaves one record for the next look.
   for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -574,6 +625,7 @@ void PhysicsScene::FixedStep(float dtSeconds) {
     SyncFields(*records_[i]);
   }
   for (Seen& seen : seen_) seen.fresh = false;
+  anyFresh_ = false;
   world_.Step(dtSeconds);
   WriteBack();
   Deliver();

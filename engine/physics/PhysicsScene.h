@@ -91,11 +91,24 @@ private:
     bool fresh = true;
   };
   Seen& SeenOf(const Body& record);
+  // Objects with records carry a change tag: an index into `followed_`, whose entry lists the
+  // object's records. Queries then look only at what the scene's change list names.
+  struct Followed {
+    GameObject* object = nullptr;  // null: a free tag
+    Body* first = nullptr;         // its records, linked through Body::nextOnObject
+  };
+  void Follow(Body& record);
+  void Unfollow(Body& record);
+  // Brings the records of every object on the change list up to date and empties it.
+  void SyncChanged();
 
   Scene& scene_;
   PhysicsWorld world_;
   std::vector<std::unique_ptr<Body>> records_;
   std::vector<Seen> seen_;  // by record index
+  std::vector<Followed> followed_;      // by change tag
+  std::vector<std::uint32_t> freeTags_;
+  bool anyFresh_ = false;  // a record was made since the last fixed step
   struct MeshEntry {
     std::uint64_t revision = 0;
     MeshId id;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Math.h"
 
@@ -121,6 +122,24 @@ struct RayHit {
   std::uint64_t userData = 0;                 // the body's
   std::uint64_t shapeUserData = 0;            // the struck shape's
   bool isTrigger = false;
+};
+
+// Looks at the hits of a walked ray one by one, nearest first; false ends the walk. Refers to the
+// caller's callable, which must outlive the walk: it is made from a lambda at the call.
+template <class Hit> class HitVisitor {
+public:
+  template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, HitVisitor>)
+  HitVisitor(F&& visit)  // NOLINT(google-explicit-constructor)
+      : context_(const_cast<void*>(static_cast<const void*>(&visit))),
+        call_([](void* context, const Hit& hit) -> bool {
+          return (*static_cast<std::remove_reference_t<F>*>(context))(hit);
+        }) {}
+  bool operator()(const Hit& hit) const { return call_(context_, hit); }
+
+private:
+  void* context_;
+  bool (*call_)(void*, const Hit&);
 };
 
 // One body found by an overlap query.

@@ -111,6 +111,11 @@ public:
   // Every hit, nearest first, into `hits`; when more exist than fit, the nearest are kept.
   std::size_t RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                          std::span<RayHit> hits, const QueryFilter& filter = {}) const;
+  // The hits of RaycastAll, handed to `visit` nearest first as soon as no nearer one can turn up;
+  // the walk ends when `visit` says so, after maxHits hits, or at the ray's end, and looks no
+  // farther than it must. Returns how many hits were visited.
+  std::size_t RaycastWalk(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::size_t maxHits,
+                          HitVisitor<RayHit> visit, const QueryFilter& filter = {}) const;
   // Bodies whose shapes overlap a sphere or a box (each body once).
   std::size_t OverlapSphere(glm::vec3 center, float radius, std::span<OverlapHit> hits,
                             const QueryFilter& filter = {}) const;

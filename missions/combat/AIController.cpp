@@ -252,22 +252,34 @@ bool AIController::IsPlayerInSight() {
   const hr::GameObject* player = _enemy.Get();
   const hr::Vec3 from = CharacterTop(self, ownCapsule_.Get());
   const hr::Vec3 to = CharacterTop(*player, enemyCapsule_.Get());
+  return PlayerInSightAlong(GetScene(), self, *player, from, to, std::span(_hits));
+}
+
+bool AIController::PlayerInSightAlong(hr::Scene& scene, const hr::GameObject& self,
+                                      const hr::GameObject& player, const hr::Vec3& from,
+                                      const hr::Vec3& to, std::span<hr::RaycastHit> hits) {
   const float length = glm::distance(from, to);
   if (!(length > 0.0f)) return false;
 
-  const std::size_t count =
-      hr::Physics::RaycastAll(GetScene(), from, (to - from) / length, std::span(_hits),
-                              length + kSightMarginMetres);
-  float playerAt = 99999.0f;
-  float blockedAt = 999999.0f;
-  for (std::size_t i = 0; i < count; ++i) {
-    const hr::RaycastHit& hit = _hits[i];
+  // In sight when the player's last hit comes before the nearest solid one of anything else
+  // (the enemy's own colliders aside). Hits come nearest first, so the answer is settled at the
+  // first solid hit unless the player was hit before it: then only a player hit behind it, which
+  // puts him out of sight, can still change it.
+  constexpr float kNoPlayer = 99999.0f;
+  constexpr float kNoBlock = 999999.0f;
+  float playerAt = kNoPlayer;
+  float blockedAt = kNoBlock;
+  const auto look = [&](const hr::RaycastHit& hit) {
     const hr::GameObject* object = hit.GetGameObject();
-    if (!object) continue;
+    if (!object) return true;
     const float h = glm::distance(hit.point, from);
-    if (object == player) playerAt = h;
+    if (object == &player) playerAt = h;
     else if (!hit.IsTrigger() && object != &self) blockedAt = std::min(blockedAt, h);
-  }
+    if (blockedAt == kNoBlock) return true;
+    return playerAt == kNoPlayer ? blockedAt > kNoPlayer : playerAt < blockedAt;
+  };
+  hr::Physics::RaycastWalk(scene, from, (to - from) / length, hits, look,
+                           length + kSightMarginMetres);
   return playerAt < blockedAt;
 }
 

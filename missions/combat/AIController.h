@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -85,6 +86,11 @@ public:
   static float CharacterHeight(const hr::Collider* capsule);
   // The capsule (a capsule collider or a character controller) of an object, or null.
   static hr::Collider* FindCapsule(const hr::GameObject& object);
+  // The sight rule along the ray from `from` towards `to`, kSightMarginMetres longer: the player
+  // is seen when his last hit comes before the nearest solid hit of anything but `self`. `hits`
+  // (kSightHits entries) keeps what the ray met.
+  static bool PlayerInSightAlong(hr::Scene& scene, const hr::GameObject& self, const hr::GameObject& player,
+                                 const hr::Vec3& from, const hr::Vec3& to, std::span<hr::RaycastHit> hits);
 
   void OnCreate() override;
   void OnUpdate() override;

@@ -122,6 +122,51 @@ private:
   std::size_t count_ = 0;
 };
 
+// RaycastWalk's hits: kept sorted like AllHitsRay's, the first `Delivered()` of them already
+// handed over, so later ones only go behind those.
+class WalkedRay final : public btCollisionWorld::RayResultCallback {
+public:
+  WalkedRay(const PhysicsWorld::Impl& w, const QueryRules& rules, std::span<RayHit> hits)
+      : w_(w), rules_(rules), hits_(hits) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Accepts(proxy); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+    m_collisionObject = result.m_collisionObject;
+    const float fraction = static_cast<float>(result.m_hitFraction);
+    std::size_t at = count_;
+    if (count_ == hits_.size()) {
+      if (at == delivered_ || fraction >= hits_[count_ - 1].distance) return m_closestHitFraction;
+      --at;
+    } else {
+      ++count_;
+    }
+    while (at > delivered_ && hits_[at - 1].distance > fraction) {
+      hits_[at] = hits_[at - 1];
+      --at;
+    }
+    FillHit(w_, result.m_collisionObject, ShapeIndexOf(result.m_localShapeInfo), btVector3(0, 0, 0),
+            WorldNormal(result, normalInWorldSpace), fraction, hits_[at]);
+    if (count_ == hits_.size()) m_closestHitFraction = hits_[count_ - 1].distance;
+    return m_closestHitFraction;
+  }
+
+  std::size_t Count() const { return count_; }
+  std::size_t Delivered() const { return delivered_; }
+  std::size_t Capacity() const { return hits_.size(); }
+  // The next hit to hand over, with its fraction still in `distance`.
+  RayHit& Next() { return hits_[delivered_]; }
+  void MarkDelivered() { ++delivered_; }
+  void Stop() { m_closestHitFraction = 0; }
+
+private:
+  const PhysicsWorld::Impl& w_;
+  const QueryRules& rules_;
+  std::span<RayHit> hits_;
+  std::size_t count_ = 0;
+  std::size_t delivered_ = 0;
+};
+
 // The narrowphase of one ray: RayCastShape for the shapes it covers, Bullet's own for the rest.
 // Hits reach the callback as btCollisionWorld::rayTest hands them over: only those closer than
 // its closest hit so far, with normals in world space.
@@ -288,6 +333,80 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   FillHit(w, callback.m_collisionObject, callback.shapeIndex, ray.from.lerp(ray.to, fraction),
           callback.normal, static_cast<float>(fraction * ray.length), hit);
   return true;
+}
+
+namespace {
+
+// Walks both broadphase trees at once, the box the ray enters first always next, so a hit is
+// final as soon as no box left begins before it: hits go out nearest first while the walk goes
+// on, and it ends as soon as the caller has seen enough.
+std::size_t WalkRay(const PhysicsWorld::Impl& w, const ClippedRay& ray, WalkedRay& result,
+                    HitVisitor<RayHit> visit) {
+  const btVector3 delta = ray.to - ray.from;
+  btVector3 inverse(0, 0, 0);
+  bool flat[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    flat[axis] = std::fabs(delta[axis]) < btScalar(1e-12);
+    if (!flat[axis]) inverse[axis] = btScalar(1) / delta[axis];
+  }
+  RayTarget target(ray.from, ray.to, result);
+  // A heap with the nearest entry on top.
+  const auto later = [](const RayStackEntry& a, const RayStackEntry& b) { return a.entry > b.entry; };
+  std::vector<RayStackEntry>& heap = w.rayStack;
+  heap.clear();
+  btScalar entry = 0;
+  for (const btDbvt& tree : w.broadphase.m_sets) {
+    const btDbvtNode* root = tree.m_root;
+    if (root && EntersBox(ray.from, inverse, flat, root->volume.Mins(), root->volume.Maxs(), target.Limit(), entry)) {
+      heap.push_back({root, entry});
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
+  }
+  std::size_t visited = 0;
+  while (true) {
+    // Hand over every hit no box still to open can come before.
+    const btScalar bound = heap.empty() ? BT_LARGE_FLOAT : heap.front().entry;
+    while (result.Delivered() < result.Count() && result.Next().distance <= bound) {
+      RayHit& hit = result.Next();
+      hit.point = ToGlm(ray.from.lerp(ray.to, hit.distance));
+      hit.distance *= static_cast<float>(ray.length);
+      result.MarkDelivered();
+      ++visited;
+      if (!visit(hit)) return visited;
+    }
+    if (heap.empty() || visited == result.Capacity()) return visited;
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const RayStackEntry top = heap.back();
+    heap.pop_back();
+    if (top.entry > target.Limit()) continue;
+    if (top.node->isleaf()) {
+      target.Test(static_cast<btBroadphaseProxy*>(top.node->data));
+      continue;
+    }
+    for (const btDbvtNode* child : top.node->childs) {
+      if (EntersBox(ray.from, inverse, flat, child->volume.Mins(), child->volume.Maxs(), target.Limit(), entry)) {
+        heap.push_back({child, entry});
+        std::push_heap(heap.begin(), heap.end(), later);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t PhysicsWorld::RaycastWalk(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      std::size_t maxHits, HitVisitor<RayHit> visit,
+                                      const QueryFilter& filter) const {
+  const Impl& w = *impl_;
+  constexpr std::size_t kMostHits = 64;
+  RayHit hits[kMostHits];
+  maxHits = std::min(maxHits, kMostHits);
+  if (maxHits == 0) return 0;
+  const ClippedRay ray = ClipRay(w.broadphase, origin, direction, maxDistance);
+  if (ray.length <= 0) return 0;
+  const QueryRules rules(w, filter);
+  WalkedRay result(w, rules, std::span<RayHit>(hits, maxHits));
+  return WalkRay(w, ray, result, visit);
 }
 
 std::size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,

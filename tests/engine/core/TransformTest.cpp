@@ -1,6 +1,9 @@
 // Transforms: world and local poses through a hierarchy, re-parenting and conventions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -33,6 +36,34 @@ TEST(TransformTest, ChildrenFollowTheirParentsAndKeepTheirWorldPoseWhenReparente
   ExpectNear(child->GetTransform().GetPosition(), {2, 5, 0});
   EXPECT_EQ(scene.FindPath("Child"), child);
   EXPECT_FALSE(parent->GetTransform().SetParent(&parent->GetTransform()));
+}
+
+TEST(TransformTest, TaggedTransformsListTheirFirstChangeUntilAcknowledged) {
+  Log::SetEcho(false);
+  Runtime runtime;
+  Scene& scene = runtime.CreateActiveScene("t");
+  GameObject* parent = scene.CreateObject("Parent");
+  GameObject* child = scene.CreateObject("Child", &parent->GetTransform());
+  GameObject* other = scene.CreateObject("Other");
+  std::vector<std::uint32_t>& changed = scene.ChangedTransformTags();
+  changed.clear();
+  other->GetTransform().SetPosition({1, 0, 0});  // untagged: not listed
+  EXPECT_TRUE(changed.empty());
+
+  child->GetTransform().SetChangeTag(7);
+  parent->GetTransform().SetPosition({0, 1, 0});  // a parent's move lists the tagged child
+  parent->GetTransform().SetEulerAngles({0, 90, 0});
+  child->GetTransform().SetLocalScale({2, 2, 2});
+  EXPECT_EQ(changed, std::vector<std::uint32_t>{7});  // once, until acknowledged
+  changed.clear();
+  child->GetTransform().AcknowledgeChange();
+  child->GetTransform().SetParent(nullptr);
+  EXPECT_EQ(changed, std::vector<std::uint32_t>{7});
+
+  changed.clear();
+  child->GetTransform().SetChangeTag(Transform::kNoChangeTag);
+  child->GetTransform().SetPosition({0, 0, 3});
+  EXPECT_TRUE(changed.empty());
 }
 
 TEST(TransformTest, EulerAnglesRoundTrip) {

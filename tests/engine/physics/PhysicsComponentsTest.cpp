@@ -215,6 +215,64 @@ TEST_F(ComponentsTest, StaticCollidersFollowTheirTransformsAndParents) {
   EXPECT_FALSE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit));
 }
 
+// Between fixed steps queries only look at what moved: every way of moving a settled collider
+// must still reach them, and removed records must not leave stale ones behind.
+TEST_F(ComponentsTest, QueriesBetweenStepsSeeEveryMoveOfSettledColliders) {
+  GameObject* building = Object("Building", {0, 0, 0});
+  GameObject* door = Object("Door", {0, 0, 0}, &building->GetTransform());
+  BoxCollider* panel = Box("Panel", {0, 0, 0}, {4, 4, 0.2f});
+  panel->GetTransform().SetParent(&door->GetTransform(), false);
+  auto* knob = panel->GetGameObject().AddComponent<SphereCollider>();  // a second record
+  knob->radius = 0.05f;
+  BoxCollider* post = Box("Post", {0, 0, 40}, {4, 4, 0.2f});
+  Frames(2);
+  RaycastHit hit;
+  auto distance = [&] {
+    return Physics::Raycast(*scene, {0, 0, -10}, {0, 0, 1}, hit) ? hit.distance : -1.0f;
+  };
+  building->GetTransform().SetPosition({0, 0, 10});  // a grandparent
+  EXPECT_NEAR(distance(), 19.9f, 1e-3f);
+  door->GetTransform().SetLocalPosition({0, 0, 5});  // then the parent, twice before a query
+  door->GetTransform().Translate({0, 0, 1});
+  EXPECT_NEAR(distance(), 25.9f, 1e-3f);
+  knob->SetEnabled(false);  // one of the object's two records goes; the other still follows
+  Frames(1);
+  panel->GetTransform().SetLocalPosition({0, 0, -2});
+  EXPECT_NEAR(distance(), 23.9f, 1e-3f);
+  // The panel's object goes, a new one takes its place in the books and moves.
+  runtime.Destroy(panel->GetGameObject());
+  Frames(1);
+  BoxCollider* gate = Box("Gate", {0, 0, 60}, {4, 4, 0.2f});
+  Frames(1);
+  EXPECT_NEAR(distance(), 49.9f, 1e-3f);  // the post
+  gate->GetTransform().SetPosition({0, 0, 30});
+  EXPECT_NEAR(distance(), 39.9f, 1e-3f);
+  post->GetTransform().SetPosition({0, 0, 80});
+  EXPECT_NEAR(distance(), 39.9f, 1e-3f);
+  EXPECT_EQ(hit.collider.Get(), gate);
+}
+
+TEST_F(ComponentsTest, AWalkedRayWritesWhatItVisitedAndRefusesQueriesFromItsVisitor) {
+  BoxCollider* zone = Box("Zone", {0, 0, 5}, {1, 4, 4}, true);
+  BoxCollider* wall = Box("Wall", {0, 0, 10}, {4, 4, 1});
+  Box("Far", {0, 0, 30}, {1, 1, 1});
+  std::array<RaycastHit, 64> hits;
+  int refused = 0;
+  const auto untilSolid = [&](const RaycastHit& hit) {
+    RaycastHit inner;
+    refused += !Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, inner);
+    return hit.IsTrigger();
+  };
+  ASSERT_EQ(Physics::RaycastWalk(*scene, {0, 0, 0}, {0, 0, 1}, hits, untilSolid), 2u);
+  EXPECT_EQ(hits[0].collider.Get(), zone);
+  EXPECT_EQ(hits[1].collider.Get(), wall);
+  EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f);
+  EXPECT_EQ(refused, 2);
+  EXPECT_EQ(LogLinesWith("query from inside a ray walk"), 1);
+  RaycastHit after;  // and queries work again once the walk is over
+  EXPECT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, after));
+}
+
 TEST_F(ComponentsTest, RaysFilterTriggersAndLayersAndComeNearestFirst) {
   Box("Far", {0, 0, 30}, {1, 1, 1});
   BoxCollider* zone = Box("Zone", {0, 0, 5}, {1, 4, 4}, true);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -133,6 +134,52 @@ TEST_F(PhysicsTest, InACrowdTheClosestHitAndAShortBufferAgreeWithTheFullList) {
     crossings += count > 3;
   }
   EXPECT_GT(crossings, 20);  // the short buffer was really full on many rays
+}
+
+TEST_F(PhysicsTest, AWalkedRayHandsOverTheFullListNearestFirstAndStopsWhenTold) {
+  // Balls, boxes and a mesh floor, created in no order; every ray's walk must hand over exactly
+  // the hits of the full list, in its order, and stop right after the hit it is told to.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spread(-40.0f, 40.0f), field(-20.0f, 20.0f), size(0.2f, 3.0f);
+  const std::array<glm::vec3, 4> vertices = {{{-50, -1, -50}, {50, -1, -50}, {50, -1, 50}, {-50, -1, 50}}};
+  const std::array<std::uint32_t, 6> indices = {0, 2, 1, 0, 3, 2};
+  Add(ShapeDesc::Mesh(world.CreateMesh(vertices, indices, "floor")), {0, 0, 0}, {.user = 999});
+  for (int i = 0; i < 300; ++i) {
+    const glm::vec3 at(field(random), field(random) * 0.1f, field(random));
+    const BodySetup setup{.trigger = i % 7 == 0, .user = static_cast<std::uint64_t>(i)};
+    if (i % 3 == 0) {
+      Ball(at, size(random), setup);
+    } else {
+      Box(at, {size(random), size(random), size(random)}, setup);
+    }
+  }
+  for (int ray = 0; ray < 200; ++ray) {
+    const glm::vec3 from(spread(random), spread(random) * 0.05f, spread(random));
+    const glm::vec3 toward(spread(random), spread(random) * 0.05f - 0.5f, spread(random));
+    const std::size_t most = ray % 4 == 0 ? 5 : 64;
+    std::array<RayHit, 64> all;
+    const std::size_t count = world.RaycastAll(from, toward - from, 100.0f, std::span(all).first(most));
+    std::vector<RayHit> walked;
+    const std::size_t visited = world.RaycastWalk(from, toward - from, 100.0f, most, [&](const RayHit& hit) {
+      walked.push_back(hit);
+      return true;
+    });
+    ASSERT_EQ(visited, count) << ray;
+    ASSERT_EQ(walked.size(), count) << ray;
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(walked[i].body, all[i].body) << ray << " hit " << i;
+      EXPECT_EQ(walked[i].shapeUserData, all[i].shapeUserData) << ray << " hit " << i;
+      EXPECT_FLOAT_EQ(walked[i].distance, all[i].distance) << ray << " hit " << i;
+      EXPECT_NEAR(glm::distance(walked[i].point, all[i].point), 0.0f, 1e-4f) << ray << " hit " << i;
+    }
+    if (count < 2) continue;
+    const std::size_t stopAfter = count / 2;
+    std::size_t seen = 0;
+    EXPECT_EQ(world.RaycastWalk(from, toward - from, 100.0f, most, [&](const RayHit& hit) {
+      EXPECT_EQ(hit.body, all[seen].body) << ray;
+      return ++seen < stopAfter;
+    }), stopAfter) << ray;
+  }
 }
 
 TEST_F(PhysicsTest, UnlimitedRayReachesFarBodiesWithPreciseDistance) {

@@ -1,9 +1,14 @@
 // Enemies: noticing and sight, the reaction countdown, alerts between comrades, the distance
 // bands, patrols that end for good, firing at the player, and the bad data they survive.
 #include <cmath>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/core/Registration.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "gameflow/GameManager_QM5.h"
 #include "missions/combat/AIController.h"
 #include "missions/combat/Gun.h"
@@ -165,6 +170,74 @@ TEST_F(AIControllerTest, AHitAlertsComradesWithinTheirOwnFriendHurtDistanceAtOnc
 
 // A frame in which more enemies want to look than the budget allows spreads their tests over
 // the next frames, every enemy in turn; below the budget everyone looks every frame.
+// The sight rule as first written: every hit along the ray (the nearest kSightHits), then the
+// player's last hit against the nearest solid one of anything but the enemy.
+bool InSightByAllHits(hr::Scene& scene, const hr::GameObject& self, const hr::GameObject& player,
+                      const hr::Vec3& from, const hr::Vec3& to) {
+  const float length = glm::distance(from, to);
+  if (!(length > 0.0f)) return false;
+  std::vector<hr::RaycastHit> hits(AIController::kSightHits);
+  const std::size_t count = hr::Physics::RaycastAll(scene, from, (to - from) / length, std::span(hits),
+                                                    length + AIController::kSightMarginMetres);
+  float playerAt = 99999.0f;
+  float blockedAt = 999999.0f;
+  for (std::size_t i = 0; i < count; ++i) {
+    const hr::GameObject* object = hits[i].GetGameObject();
+    if (!object) continue;
+    const float h = glm::distance(hits[i].point, from);
+    if (object == &player) playerAt = h;
+    else if (!hits[i].IsTrigger() && object != &self) blockedAt = std::min(blockedAt, h);
+  }
+  return playerAt < blockedAt;
+}
+
+TEST_F(AIControllerTest, TheSightRayThatStopsEarlyAnswersAsTheFullListOfHits) {
+  // Random yards: walls, posts and trigger zones; an enemy whose own capsule the ray starts in;
+  // a player with a capsule, a box and a trigger of his own, so he is hit several times, also
+  // on both sides of cover; and rows of triggers that fill the ray's record before the player.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> field(-12.0f, 12.0f), height(0.2f, 2.5f), size(0.1f, 2.0f);
+  std::vector<hr::RaycastHit> hits(AIController::kSightHits);
+  int seen = 0, unseen = 0;
+  for (int yard = 0; yard < 12; ++yard) {
+    NewScene(("yard" + std::to_string(yard)).c_str());
+    for (int i = 0; i < 40; ++i)
+      Box("Thing", {field(random), height(random), field(random)}, {size(random), size(random), size(random)},
+          /*trigger=*/i % 3 == 0);
+    if (yard % 4 == 0)
+      for (int i = 0; i < 70; ++i) Box("Zone", {-10.0f + 0.1f * i, 1.5f, 0}, {0.02f, 4, 4}, true);
+    hr::GameObject* self = Object("Enemy", {field(random), 0, field(random)});
+    self->AddComponent<hr::CapsuleCollider>();
+    hr::GameObject* target = Object("Player", {field(random), 0, field(random)});
+    auto* capsule = target->AddComponent<hr::CapsuleCollider>();
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    target->AddComponent<hr::BoxCollider>()->size = {1.2f, 0.4f, 1.2f};
+    auto* reach = target->AddComponent<hr::SphereCollider>();
+    reach->isTrigger = true;
+    reach->radius = 2.5f;
+    if (yard % 4 == 0) target->GetTransform().SetPosition({2.0f, 0, 0});
+    // Cover inside his trigger's reach: the ray meets the player, then a wall, then him again.
+    std::uniform_real_distribution<float> near(-2.0f, 2.0f);
+    for (int i = 0; i < 4; ++i)
+      Box("Cover", target->GetTransform().GetPosition() + hr::Vec3(near(random), height(random), near(random)),
+          {0.3f, 1.0f, 0.3f});
+    for (int ray = 0; ray < 40; ++ray) {
+      const hr::Vec3 from = self->GetTransform().GetPosition() + hr::Vec3(0, height(random), 0);
+      // Mostly at the player, sometimes past him or short of him.
+      const hr::Vec3 to = target->GetTransform().GetPosition() +
+                          hr::Vec3(field(random) * 0.05f, height(random), field(random) * 0.05f) +
+                          (ray % 5 == 0 ? hr::Vec3(field(random), 0, field(random)) : hr::Vec3(0.0f));
+      const bool expected = InSightByAllHits(*scene, *self, *target, from, to);
+      EXPECT_EQ(AIController::PlayerInSightAlong(*scene, *self, *target, from, to, std::span(hits)), expected)
+          << "yard " << yard << " ray " << ray;
+      (expected ? seen : unseen) += 1;
+    }
+  }
+  EXPECT_GT(seen, 50);  // both answers were really asked for
+  EXPECT_GT(unseen, 50);
+}
+
 TEST(SightBudgetTest, TestsAreSpreadOnlyInACrowd) {
   hr::Runtime runtime;
   hr::Scene& scene = runtime.CreateActiveScene("budget");
