@@ -18,7 +18,9 @@ void GameObject::SetLayer(int layer) {
     Log::Warn(Str("layer ", layer, " of ", GetPath(), " is outside 0 to 31; kept ", layer_));
     return;
   }
+  if (layer == layer_) return;
   layer_ = layer;
+  GetTransform().ListChange();  // physics filters by layer: its next query must see this one
 }
 
 std::string GameObject::GetPath() const {

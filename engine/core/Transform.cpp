@@ -10,14 +10,17 @@
 
 namespace hr {
 
+void Transform::ListChange() {
+  if (changeTag_ == kNoChangeTag || changeQueued_) return;
+  changeQueued_ = true;
+  owner_.GetScene().ChangedTransformTags().push_back(changeTag_);
+}
+
 void Transform::MarkWorldDirty() {
   // Children are visited even when already dirty: their change counts must move as well.
   ++changeCount_;
   worldDirty_ = true;
-  if (changeTag_ != kNoChangeTag && !changeQueued_) {
-    changeQueued_ = true;
-    owner_.GetScene().ChangedTransformTags().push_back(changeTag_);
-  }
+  ListChange();
   for (Transform* child : children_) child->MarkWorldDirty();
 }
 

@@ -92,6 +92,9 @@ public:
   std::uint32_t GetChangeTag() const { return changeTag_; }
   // The system has seen the change: the next one is listed again.
   void AcknowledgeChange() { changeQueued_ = false; }
+  // Lists this transform's tag for a change the system mirrors besides the pose (the object's
+  // layer), without touching the pose.
+  void ListChange();
 
 private:
   friend class Scene;    // links new objects into the root list

@@ -273,6 +273,16 @@ TEST_F(ComponentsTest, AWalkedRayWritesWhatItVisitedAndRefusesQueriesFromItsVisi
   EXPECT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, after));
 }
 
+TEST_F(ComponentsTest, ALayerChangedOnAStillObjectReachesTheNextQuery) {
+  BoxCollider* body = Box("Body", {0, 0, 10}, {1, 1, 1});
+  Frames(2);  // settled: only moved objects are looked at before a query now
+  body->GetGameObject().SetLayer(9);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit, 40.0f, LayerMask{~(1u << 9)}));
+  body->GetGameObject().SetLayer(0);
+  EXPECT_TRUE(Physics::Raycast(*scene, {0, 0, 0}, {0, 0, 1}, hit, 40.0f, LayerMask{~(1u << 9)}));
+}
+
 TEST_F(ComponentsTest, RaysFilterTriggersAndLayersAndComeNearestFirst) {
   Box("Far", {0, 0, 30}, {1, 1, 1});
   BoxCollider* zone = Box("Zone", {0, 0, 5}, {1, 4, 4}, true);
