@@ -218,6 +218,8 @@ private:
   btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
   void Recover(btVector3& position);
   void Touch(const SweepHit& hit, const btVector3& direction, btScalar travelled);
+  // What a move reports: the object's position for the capsule's centre `position`.
+  MoveResult Result(const btVector3& position, bool grounded, std::uint8_t sides) const;
   bool Walkable(const btVector3& normal) const { return normal.y() >= c_.cosSlopeLimit; }
   bool Supports(const SweepHit& hit, const btVector3& centre, btScalar highestFoot) const;
   btScalar Skin() const { return c_.settings.skinWidth; }
@@ -493,12 +495,7 @@ MoveResult Mover::Rest(const btVector3& position) {
   hit.normal = touch.normal;
   Touch(hit, -kUp, touch.travelled);
   c_.movedSinceStep = true;
-  MoveResult result;
-  result.position = ToGlm(position - c_.centerOffset);
-  result.grounded = true;
-  result.collisionSides = kCollisionBelow;
-  result.contactCount = contactCount_;
-  return result;
+  return Result(position, true, kCollisionBelow);
 }
 
 MoveResult Mover::Run(const btVector3& delta) {
@@ -607,10 +604,14 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.restingTouch = {support, restingShape_, restingPoint_, restingNormal_, restingTravelled_};
   }
 
+  return Result(position, grounded, sides_);
+}
+
+MoveResult Mover::Result(const btVector3& position, bool grounded, std::uint8_t sides) const {
   MoveResult result;
   result.position = ToGlm(position - c_.centerOffset);
   result.grounded = grounded;
-  result.collisionSides = sides_;
+  result.collisionSides = sides;
   result.contactCount = contactCount_;
   return result;
 }

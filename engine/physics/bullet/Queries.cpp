@@ -85,48 +85,11 @@ private:
 
 // Keeps the nearest hits in the caller's buffer, sorted as they arrive, with the hit fraction in
 // `distance` until the ray is done. Once the buffer is full the farthest kept hit bounds the ray,
-// so Bullet skips everything behind it.
-class AllHitsRay final : public btCollisionWorld::RayResultCallback {
+// so Bullet skips everything behind it. For RaycastWalk the first `Delivered()` hits are already
+// handed over, so later ones only go behind those; RaycastAll hands over none.
+class SortedHitsRay final : public btCollisionWorld::RayResultCallback {
 public:
-  AllHitsRay(const PhysicsWorld::Impl& w, const QueryRules& rules, std::span<RayHit> hits)
-      : w_(w), rules_(rules), hits_(hits) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Accepts(proxy); }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    m_collisionObject = result.m_collisionObject;
-    const float fraction = static_cast<float>(result.m_hitFraction);
-    std::size_t at = count_;
-    if (count_ == hits_.size()) {
-      if (fraction >= hits_[count_ - 1].distance) return m_closestHitFraction;
-      --at;  // the farthest makes room
-    } else {
-      ++count_;
-    }
-    while (at > 0 && hits_[at - 1].distance > fraction) {
-      hits_[at] = hits_[at - 1];
-      --at;
-    }
-    FillHit(w_, result.m_collisionObject, ShapeIndexOf(result.m_localShapeInfo), btVector3(0, 0, 0),
-            WorldNormal(result, normalInWorldSpace), fraction, hits_[at]);
-    if (count_ == hits_.size()) m_closestHitFraction = hits_[count_ - 1].distance;
-    return m_closestHitFraction;
-  }
-
-  std::size_t Count() const { return count_; }
-
-private:
-  const PhysicsWorld::Impl& w_;
-  const QueryRules& rules_;
-  std::span<RayHit> hits_;
-  std::size_t count_ = 0;
-};
-
-// RaycastWalk's hits: kept sorted like AllHitsRay's, the first `Delivered()` of them already
-// handed over, so later ones only go behind those.
-class WalkedRay final : public btCollisionWorld::RayResultCallback {
-public:
-  WalkedRay(const PhysicsWorld::Impl& w, const QueryRules& rules, std::span<RayHit> hits)
+  SortedHitsRay(const PhysicsWorld::Impl& w, const QueryRules& rules, std::span<RayHit> hits)
       : w_(w), rules_(rules), hits_(hits) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override { return rules_.Accepts(proxy); }
@@ -340,7 +303,7 @@ namespace {
 // Walks both broadphase trees at once, the box the ray enters first always next, so a hit is
 // final as soon as no box left begins before it: hits go out nearest first while the walk goes
 // on, and it ends as soon as the caller has seen enough.
-std::size_t WalkRay(const PhysicsWorld::Impl& w, const ClippedRay& ray, WalkedRay& result,
+std::size_t WalkRay(const PhysicsWorld::Impl& w, const ClippedRay& ray, SortedHitsRay& result,
                     HitVisitor<RayHit> visit) {
   const btVector3 delta = ray.to - ray.from;
   btVector3 inverse(0, 0, 0);
@@ -405,7 +368,7 @@ std::size_t PhysicsWorld::RaycastWalk(glm::vec3 origin, glm::vec3 direction, flo
   const ClippedRay ray = ClipRay(w.broadphase, origin, direction, maxDistance);
   if (ray.length <= 0) return 0;
   const QueryRules rules(w, filter);
-  WalkedRay result(w, rules, std::span<RayHit>(hits, maxHits));
+  SortedHitsRay result(w, rules, std::span<RayHit>(hits, maxHits));
   return WalkRay(w, ray, result, visit);
 }
 
@@ -416,7 +379,7 @@ std::size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, floa
   const ClippedRay ray = ClipRay(w.broadphase, origin, direction, maxDistance);
   if (ray.length <= 0) return 0;
   const QueryRules rules(w, filter);
-  AllHitsRay callback(w, rules, hits);
+  SortedHitsRay callback(w, rules, hits);
   CastRay(w, ray.from, ray.to, callback);
   const std::size_t count = callback.Count();
   for (std::size_t i = 0; i < count; ++i) {
