@@ -6,10 +6,10 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/core/Str.h"
 
 namespace hr {
@@ -46,7 +46,10 @@ GlyphBitmap BoxBitmap(float pixelsPerEm) {
 }  // namespace
 
 struct Font::Face {
-  std::vector<std::uint8_t> data;
+  // The font's bytes live in one of these two; `bytes` views them.
+  std::vector<std::uint8_t> owned;
+  MappedFile mapped;
+  std::span<const std::uint8_t> bytes;
   stbtt_fontinfo info{};
   int ascent = 0;  // font units
   int descent = 0;
@@ -73,13 +76,18 @@ FontPtr Font::GetDefault() {
 
 FontPtr Font::FromData(std::vector<std::uint8_t> data, int faceIndex, std::string& error) {
   auto face = std::make_unique<Face>();
-  face->data = std::move(data);
+  face->owned = std::move(data);
+  face->bytes = face->owned;
+  return FromFace(std::move(face), faceIndex, error);
+}
+
+FontPtr Font::FromFace(std::unique_ptr<Face> face, int faceIndex, std::string& error) {
   // stb_truetype trusts the offsets in the file; check the basics before handing it over.
-  if (face->data.size() < 12) {
+  if (face->bytes.size() < 12) {
     error = "not a font file";
     return nullptr;
   }
-  const int faces = stbtt_GetNumberOfFonts(face->data.data());
+  const int faces = stbtt_GetNumberOfFonts(face->bytes.data());
   if (faces <= 0) {
     error = "not a TrueType or OpenType font";
     return nullptr;
@@ -88,9 +96,9 @@ FontPtr Font::FromData(std::vector<std::uint8_t> data, int faceIndex, std::strin
     error = Str("no face ", faceIndex, " (the file has ", faces, ")");
     return nullptr;
   }
-  const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), faceIndex);
-  if (offset < 0 || std::size_t(offset) >= face->data.size() ||
-      !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+  const int offset = stbtt_GetFontOffsetForIndex(face->bytes.data(), faceIndex);
+  if (offset < 0 || std::size_t(offset) >= face->bytes.size() ||
+      !stbtt_InitFont(&face->info, face->bytes.data(), offset)) {
     error = Str("face ", faceIndex, " cannot be read");
     return nullptr;
   }
@@ -101,14 +109,15 @@ FontPtr Font::FromData(std::vector<std::uint8_t> data, int faceIndex, std::strin
 }
 
 FontPtr Font::LoadFile(const std::string& path, int faceIndex, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot open the file";
+  // Mapped, not read: a CJK face is megabytes, of which the glyphs a game shows touch little.
+  auto face = std::make_unique<Face>();
+  std::string reason;
+  if (!face->mapped.Open(path, reason)) {
+    error = Str("cannot open the file (", reason, ")");
     return nullptr;
   }
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(file)),
-                                 std::istreambuf_iterator<char>());
-  FontPtr font = FromData(std::move(data), faceIndex, error);
+  face->bytes = face->mapped.Bytes();
+  FontPtr font = FromFace(std::move(face), faceIndex, error);
   if (font) font->SetPath(path);
   return font;
 }

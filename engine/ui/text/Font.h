@@ -75,6 +75,7 @@ public:
 private:
   struct Face;
   Font();
+  static FontPtr FromFace(std::unique_ptr<Face> face, int faceIndex, std::string& error);
 
   std::unique_ptr<Face> face_;  // null: the box font
   std::uint32_t id_;

@@ -43,6 +43,13 @@ TEST_F(FontTest, FacesOfACollectionAndBadFilesAreTold) {
   EXPECT_FALSE(Font::LoadFile(wqy, 7, error));
   EXPECT_NE(error.find("no face 7"), std::string::npos) << error;
   EXPECT_FALSE(Font::LoadFile("/no/such/font.ttf", 0, error));
+  EXPECT_FALSE(Font::LoadFile(std::filesystem::temp_directory_path().string(), 0, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "hr-font-test-empty.ttf";
+  std::ofstream(empty).close();
+  EXPECT_FALSE(Font::LoadFile(empty.string(), 0, error));
+  EXPECT_EQ(error, "not a font file");
+  std::filesystem::remove(empty);
   EXPECT_FALSE(Font::FromData({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!'}, 0, error));
   EXPECT_FALSE(Font::FromData({}, 0, error));
 }
