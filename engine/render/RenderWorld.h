@@ -87,7 +87,7 @@ struct Environment {
   float fogStartMetres = 30.0f;  // linear fog
   float fogEndMetres = 160.0f;
   float fogDensity = 0.01f;  // exponential fog, per metre
-  int shadowMapSize = 2048;  // texels per side
+  int shadowMapSize = 1024;  // texels per side (4 MB on the software renderer; 2048 is 16 MB)
   float shadowDistanceMetres = 40.0f;  // shadows reach this far from the main camera
   float shadowStrength = 0.8f;         // 0 no shadow .. 1 black
 };

@@ -161,6 +161,7 @@ bool GlRenderer::Start(std::string& error) {
   // Compile the common variant now, so a broken driver shows at start, not in the first frame.
   SceneVariant common;
   common.features = ShaderFeature::kLit;
+  common.directionalLights = kMaxDirectionalLights;
   if (ProgramFor(common) == nullptr) {
     error = "the scene shader does not compile (see the log)";
     return false;
@@ -239,11 +240,17 @@ GlRenderer::~GlRenderer() {
 // [SECTION] Resources
 
 const SceneProgram* GlRenderer::ProgramFor(const MaterialState& material) {
+  // Each variant costs the software rasteriser about 1.5 MB of compiled code and compiler state,
+  // so choices that cost a draw next to nothing are not variants: the emission colour is always
+  // added (black adds nothing), every sun slot is always lit (an unused one is black, see
+  // FillFrameUniforms), and world-space coordinates only matter to a material that samples a map.
   SceneVariant variant;
   variant.features = material.shaderFeatures;
   variant.mainTex = material.mainTex != nullptr;
-  variant.emission = glm::vec3(material.emissionColor) != glm::vec3(0.0f);
-  variant.emissionMap = variant.emission && material.emissionMap != nullptr;
+  variant.emissionMap = material.emissionMap != nullptr && glm::vec3(material.emissionColor) != glm::vec3(0.0f);
+  const bool samplesMaps = variant.mainTex || variant.emissionMap ||
+                           (material.shaderFeatures & (ShaderFeature::kDetailMulX2 | ShaderFeature::kNormalMap)) != 0;
+  if (!samplesMaps) variant.features &= ~ShaderFeature::kWorldUv;
   variant.fog = viewVariant_.fog;
   if (material.shaderFeatures & ShaderFeature::kLit) {
     variant.specular = material.glossiness > 0.0f;
@@ -534,6 +541,11 @@ void GlRenderer::FillFrameUniforms(const RenderWorld& world, const FramePlan& pl
     u.directionalDirection[i] = glm::vec4(towards, 0.0f);
     u.directionalColor[i] = glm::vec4(light.color * light.intensity, 1.0f);
   }
+  // Every lit variant has all the sun slots (ProgramFor): the unused ones add nothing.
+  for (int i = view.directionalLightCount; i < kMaxDirectionalLights; ++i) {
+    u.directionalDirection[i] = glm::vec4(0.0f, 1.0f, 0.0f, 0.0f);
+    u.directionalColor[i] = glm::vec4(0.0f);
+  }
   for (int i = 0; i < view.pointLightCount; ++i) {
     const LightData& light = lights[view.pointLights[i]];
     u.pointPositionRange[i] = glm::vec4(light.position, light.rangeMetres);
@@ -551,7 +563,7 @@ void GlRenderer::FillFrameUniforms(const RenderWorld& world, const FramePlan& pl
     u.shadowParams.w = 0.0f;
   }
   viewVariant_ = SceneVariant{};
-  viewVariant_.directionalLights = view.directionalLightCount;
+  viewVariant_.directionalLights = kMaxDirectionalLights;
   viewVariant_.pointLights = pointStep;
   viewVariant_.shadow = u.shadowParams.w > 0.5f;
   viewVariant_.fog = static_cast<int>(environment.fog);

@@ -176,9 +176,9 @@ void main() {
 #ifdef DETAIL_MULX2
   albedo.rgb *= texture(uDetailAlbedoMap, baseUv * uDetailScaleOffset.xy + uDetailScaleOffset.zw).rgb * 2.0;
 #endif
-#if defined(EMISSION_MAP)
+#ifdef EMISSION_MAP
   vec3 emission = uEmissionColor.rgb * texture(uEmissionMap, uv).rgb;
-#elif defined(EMISSION)
+#else
   vec3 emission = uEmissionColor.rgb;
 #endif
 #ifdef LIT
@@ -191,9 +191,7 @@ void main() {
 #else
   vec3 color = albedo.rgb;
 #endif
-#ifdef EMISSION
   color += emission;
-#endif
 #if FOG > 0
   float distance = length(uCameraPosition.xyz - vWorldPosition);
 #if FOG == 1
@@ -343,7 +341,7 @@ void BindSampler(GLuint program, const char* name, GLint unit) {
 std::uint32_t SceneVariant::Key() const {
   static_assert(ShaderFeature::kCount <= 8, "the key keeps eight bits for material features");
   static_assert(kMaxDirectionalLights < 4 && kMaxPointLights < 16, "the key keeps 2 and 4 bits for lights");
-  return features | (mainTex ? 1u : 0u) << 8 | (emission ? 1u : 0u) << 9 | (emissionMap ? 1u : 0u) << 10 |
+  return features | (mainTex ? 1u : 0u) << 8 | (emissionMap ? 1u : 0u) << 10 |
          (specular ? 1u : 0u) << 11 | static_cast<std::uint32_t>(directionalLights) << 12 |
          static_cast<std::uint32_t>(pointLights) << 14 | (shadow ? 1u : 0u) << 18 |
          static_cast<std::uint32_t>(fog) << 19;
@@ -366,8 +364,7 @@ bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgra
   if (features & ShaderFeature::kNormalMap) defines += "#define NORMAL_MAP\n";
   if (features & ShaderFeature::kWorldUv) defines += "#define WORLD_UV\n";
   if (variant.mainTex) defines += "#define MAIN_TEX\n";
-  if (variant.emission) defines += "#define EMISSION\n";
-  if (variant.emission && variant.emissionMap) defines += "#define EMISSION_MAP\n";
+  if (variant.emissionMap) defines += "#define EMISSION_MAP\n";
   if (variant.specular) defines += "#define SPECULAR\n";
   if (variant.shadow && variant.directionalLights > 0) defines += "#define SHADOW\n";
   defines += kFrameBlock;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/FramePlan.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlApi.h"
 
@@ -60,8 +61,7 @@ struct OverlayProgram {
 struct SceneVariant {
   std::uint32_t features = 0;  // ShaderFeature bits of the material
   bool mainTex = false;        // samples "_MainTex" (else it reads as white)
-  bool emission = false;       // adds "_EmissionColor" (it is not black)
-  bool emissionMap = false;    // times "_EmissionMap"
+  bool emissionMap = false;    // "_EmissionColor" times "_EmissionMap" (else the colour alone)
   bool specular = false;       // "_Glossiness" above 0
   int directionalLights = 0;   // 0 .. kMaxDirectionalLights
   int pointLights = 0;         // one of kPointLightSteps
@@ -73,8 +73,10 @@ struct SceneVariant {
 };
 
 // Point-light counts the scene shader is built for; a view's count is rounded up to the next
-// step and the extra lights are black, so a lamp coming into view seldom needs a new variant.
-inline constexpr int kPointLightSteps[] = {0, 1, 2, 4, 8};
+// step and the extra lights are black. On the software rasteriser every step costs each material
+// kind another compiled shader (about 1.5 MB), while the spare lights cost a frame well under a
+// millisecond: so a view has no point lights or all the slots.
+inline constexpr int kPointLightSteps[] = {0, kMaxPointLights};
 
 // The smallest step that holds `count` point lights.
 int PointLightStep(int count);
