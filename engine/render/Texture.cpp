@@ -32,10 +32,22 @@ Texture::Texture(Passkey, std::string name, Image image, TextureSampling samplin
     : id_(NextResourceId()), name_(std::move(name)), image_(std::move(image)), sampling_(sampling),
       placeholder_(placeholder) {
   if (image_.IsEmpty()) image_ = Image::Filled(1, 1, kPlaceholderColor);
+  width_ = image_.width;
+  height_ = image_.height;
 }
+
+Texture::Texture(Passkey, std::string name, int width, int height, TextureSampling sampling)
+    : id_(NextResourceId()), name_(std::move(name)), format_(TextureFormat::Coverage8),
+      width_(std::max(width, 1)), height_(std::max(height, 1)),
+      coverage_(static_cast<std::size_t>(width_) * height_, 0), sampling_(sampling) {}
 
 std::shared_ptr<Texture> Texture::Create(std::string name, Image image, TextureSampling sampling) {
   return std::make_shared<Texture>(Passkey{}, std::move(name), std::move(image), sampling, false);
+}
+
+std::shared_ptr<Texture> Texture::CreateCoverage(std::string name, int width, int height,
+                                                 TextureSampling sampling) {
+  return std::make_shared<Texture>(Passkey{}, std::move(name), width, height, sampling);
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureSampling sampling) {
@@ -80,11 +92,48 @@ const std::shared_ptr<Texture>& Texture::FlatNormal() {
 }
 
 void Texture::SetImage(Image image) {
+  if (format_ != TextureFormat::Rgba8) {
+    Log::WarnOnce(Str("texture:set-image:", name_), Str("texture \"", name_, "\" keeps coverage, not RGBA; image ignored"));
+    return;
+  }
   image_ = image.IsEmpty() ? Image::Filled(1, 1, kPlaceholderColor) : std::move(image);
+  width_ = image_.width;
+  height_ = image_.height;
+  ++revision_;
+}
+
+void Texture::SetCoverage(int width, int height, std::span<const std::uint8_t> coverage) {
+  if (format_ != TextureFormat::Coverage8 || width <= 0 || height <= 0 ||
+      coverage.size() != static_cast<std::size_t>(width) * height) {
+    Log::WarnOnce(Str("texture:set-coverage:", name_),
+                  Str("texture \"", name_, "\": coverage of ", width, "x", height, " in ", coverage.size(),
+                      " bytes does not fit; ignored"));
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  coverage_.assign(coverage.begin(), coverage.end());
+  ++revision_;
+}
+
+void Texture::CopyCoverage(int x, int y, int width, int height, std::span<const std::uint8_t> source,
+                           int sourceWidth) {
+  if (format_ != TextureFormat::Coverage8 || sourceWidth <= 0) return;
+  const int sourceHeight = static_cast<int>(source.size() / static_cast<std::size_t>(sourceWidth));
+  const int x0 = std::max(x, 0);
+  const int y0 = std::max(y, 0);
+  const int x1 = std::min({x + width, width_, sourceWidth});
+  const int y1 = std::min({y + height, height_, sourceHeight});
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    std::memcpy(&coverage_[static_cast<std::size_t>(row) * width_ + x0],
+                &source[static_cast<std::size_t>(row) * sourceWidth + x0], static_cast<std::size_t>(x1 - x0));
+  }
   ++revision_;
 }
 
 void Texture::WritePixels(int x, int y, const Image& patch) {
+  if (format_ != TextureFormat::Rgba8) return;
   const int x0 = std::max(x, 0);
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + patch.width, image_.width);

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/render/Image.h"
@@ -14,6 +16,10 @@ namespace hr {
 
 enum class TextureFilter { Nearest, Bilinear, Trilinear };
 enum class TextureWrap { Repeat, Clamp };
+
+// How a texture's pixels are kept: RGBA, or one byte of coverage that samples as white with the
+// coverage in alpha (text glyph pages: a quarter of the memory, here and in the driver).
+enum class TextureFormat { Rgba8, Coverage8 };
 
 struct TextureSampling {
   TextureFilter filter = TextureFilter::Trilinear;  // trilinear builds mipmaps on upload
@@ -26,6 +32,9 @@ class Texture final : public Asset, public std::enable_shared_from_this<Texture>
 public:
   // A texture of the given pixels. An empty image becomes the 1x1 placeholder colour.
   static std::shared_ptr<Texture> Create(std::string name, Image image, TextureSampling sampling = {});
+  // A coverage texture of the given size, all clear (at least 1x1).
+  static std::shared_ptr<Texture> CreateCoverage(std::string name, int width, int height,
+                                                 TextureSampling sampling = {});
   // Loads a PNG or JPEG file. Never null: a file that cannot be read is reported once per path
   // and gives a magenta placeholder that keeps the path as its name.
   static std::shared_ptr<Texture> Load(const std::string& path, TextureSampling sampling = {});
@@ -43,12 +52,17 @@ public:
   static constexpr glm::u8vec4 kPlaceholderColor{255, 0, 255, 255};
 
   Texture(Passkey, std::string name, Image image, TextureSampling sampling, bool placeholder);
+  Texture(Passkey, std::string name, int width, int height, TextureSampling sampling);
 
   ResourceId GetId() const { return id_; }
   const std::string& GetName() const { return name_; }
-  int GetWidth() const { return image_.width; }
-  int GetHeight() const { return image_.height; }
+  TextureFormat GetFormat() const { return format_; }
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  // The pixels of an Rgba8 texture; empty for a coverage texture.
   const Image& GetImage() const { return image_; }
+  // The coverage of a Coverage8 texture: width * height bytes, rows top to bottom; else empty.
+  std::span<const std::uint8_t> GetCoverage() const { return coverage_; }
   const TextureSampling& GetSampling() const { return sampling_; }
   // Grows by one with every change of pixels or sampling; starts at 1.
   std::uint64_t GetRevision() const { return revision_; }
@@ -59,6 +73,13 @@ public:
   void SetImage(Image image);
   // Copies `patch` into the pixels at column x, row y (clipped to the texture): glyph atlases.
   void WritePixels(int x, int y, const Image& patch);
+  // Coverage8 only (logged and ignored on an RGBA texture). Replaces the coverage with `coverage`
+  // of `width` x `height` (which must hold width * height bytes).
+  void SetCoverage(int width, int height, std::span<const std::uint8_t> coverage);
+  // Copies the rectangle at (x, y) of `width` x `height` from `source`, an image `sourceWidth`
+  // bytes wide, to the same place here (clipped to both).
+  void CopyCoverage(int x, int y, int width, int height, std::span<const std::uint8_t> source,
+                    int sourceWidth);
   void SetSampling(TextureSampling sampling);
 
 private:
@@ -66,7 +87,11 @@ private:
 
   ResourceId id_;
   std::string name_;
-  Image image_;
+  TextureFormat format_ = TextureFormat::Rgba8;
+  int width_ = 0;
+  int height_ = 0;
+  Image image_;                          // Rgba8
+  std::vector<std::uint8_t> coverage_;  // Coverage8
   TextureSampling sampling_;
   std::uint64_t revision_ = 1;
   bool placeholder_ = false;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Image.h"
 #include "engine/ui/text/GlyphAtlas.h"
 
 namespace hr {
@@ -25,7 +24,6 @@ public:
 private:
   GlyphAtlas atlas_;
   std::vector<std::shared_ptr<Texture>> textures_;
-  Image patch_;  // scratch of Upload
 };
 
 }  // namespace hr

@@ -303,10 +303,22 @@ void GlRenderer::Upload(const Texture& texture, GpuTexture& gpu) {
   if (gpu.id == 0) GenTextures(1, &gpu.id);
   gpu.owner = texture.weak_from_this();
   gpu.revision = texture.GetRevision();
-  const Image& image = texture.GetImage();
   BindTexture(GL_TEXTURE_2D, gpu.id);
-  TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-             image.pixels.data());
+  if (texture.GetFormat() == TextureFormat::Coverage8) {
+    // One channel, read as white with the coverage in alpha: the 2D shader samples it like RGBA.
+    PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    TexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.GetWidth(), texture.GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               texture.GetCoverage().data());
+    PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  } else {
+    const Image& image = texture.GetImage();
+    TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels.data());
+  }
   const TextureSampling& sampling = texture.GetSampling();
   const GLint wrap = sampling.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);

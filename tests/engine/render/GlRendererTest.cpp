@@ -403,6 +403,18 @@ TEST_P(GlRendererTest, EachQuadSamplesItsOwnTextureWhateverTheDrawBinds) {
   }
 }
 
+// A glyph page keeps one byte of coverage: it draws as the quad's colour, as strong as the coverage.
+TEST_P(GlRendererTest, CoverageTexturesDrawTheQuadColourByTheirCoverage) {
+  // Three texels wide: rows that are not a multiple of four bytes must unpack byte by byte.
+  const auto page = Texture::CreateCoverage("glyphs", 3, 1, {TextureFilter::Nearest, TextureWrap::Clamp});
+  page->SetCoverage(3, 1, std::vector<std::uint8_t>{255, 0, 128});
+  world_.GetOverlay().DrawRect({0, 0, 24, 8}, {1, 0, 0, 1}, page.get());
+  const Image image = Frame();
+  EXPECT_TRUE(IsNear(image.GetPixel(4, 4), kRed));
+  EXPECT_TRUE(IsNear(image.GetPixel(12, 4), kBlue));
+  EXPECT_TRUE(IsNear(image.GetPixel(20, 4), {128, 0, 127}, 6));
+}
+
 // Frames drawn back to back, with no wait between them, each show what was asked of them.
 TEST_P(GlRendererTest, FramesInARowWithoutWaitingEachDrawTheirOwn) {
   auto red = Unlit({1, 0, 0, 1});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -52,6 +53,40 @@ TEST(TextureTest, WritingPixelsClipsToTheTextureAndBumpsTheRevision) {
   EXPECT_EQ(atlas->GetImage().GetPixel(3, 0), glm::u8vec4(255, 255, 255, 255));
   EXPECT_EQ(atlas->GetImage().GetPixel(2, 0), glm::u8vec4(0, 0, 0, 255));
   EXPECT_EQ(atlas->GetImage().GetPixel(3, 1), glm::u8vec4(0, 0, 0, 255));
+}
+
+TEST(TextureTest, CoverageIsCopiedClippedAndABadSizeIsRefused) {
+  const auto page = Texture::CreateCoverage("glyphs", 4, 4);
+  EXPECT_EQ(page->GetFormat(), TextureFormat::Coverage8);
+  EXPECT_EQ(page->GetCoverage().size(), 16u);
+  EXPECT_TRUE(page->GetImage().IsEmpty());
+  // A source page of 6x6 with each byte its own index: the rectangle at (3, 2) of 3x3 reaches
+  // past the texture's right edge and is clipped to it.
+  std::vector<std::uint8_t> source(36);
+  for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i + 1);
+  const auto before = page->GetRevision();
+  page->CopyCoverage(3, 2, 3, 3, source, 6);
+  EXPECT_GT(page->GetRevision(), before);
+  const auto coverage = page->GetCoverage();
+  EXPECT_EQ(coverage[2 * 4 + 3], source[2 * 6 + 3]);
+  EXPECT_EQ(coverage[3 * 4 + 3], source[3 * 6 + 3]);
+  EXPECT_EQ(coverage[2 * 4 + 2], 0);
+  EXPECT_EQ(coverage[1 * 4 + 3], 0);
+
+  // The page grows: the new size comes with all its bytes, or nothing changes.
+  page->SetCoverage(6, 6, source);
+  EXPECT_EQ(page->GetWidth(), 6);
+  EXPECT_EQ(page->GetCoverage()[35], 36);
+  page->SetCoverage(8, 8, source);
+  EXPECT_EQ(page->GetWidth(), 6);
+  // RGBA calls on a coverage texture and coverage calls on an RGBA one change nothing.
+  const auto revision = page->GetRevision();
+  page->SetImage(Image::Filled(2, 2, {255, 255, 255, 255}));
+  EXPECT_EQ(page->GetRevision(), revision);
+  const auto rgba = Texture::Create("rgba", Image::Filled(2, 2, {0, 0, 0, 255}));
+  rgba->SetCoverage(2, 2, std::vector<std::uint8_t>(4, 255));
+  EXPECT_TRUE(rgba->GetCoverage().empty());
+  EXPECT_EQ(rgba->GetImage().GetPixel(0, 0), glm::u8vec4(0, 0, 0, 255));
 }
 
 }  // namespace

@@ -139,7 +139,8 @@ TEST_F(TextFrameTest, TextsDrawTheirGlyphsFromTheAtlasAtTheScreensSize) {
   bool inked = false;
   for (float v = first.uvs[0].y; v < first.uvs[2].y && !inked; v += 1.0f / page->GetHeight()) {
     for (float u = first.uvs[0].x; u < first.uvs[2].x && !inked; u += 1.0f / page->GetWidth()) {
-      inked = page->GetImage().GetPixel(int(u * page->GetWidth()), int(v * page->GetHeight())).a > 128;
+      const auto at = static_cast<std::size_t>(int(v * page->GetHeight()) * page->GetWidth() + int(u * page->GetWidth()));
+      inked = page->GetCoverage()[at] > 128;
     }
   }
   EXPECT_TRUE(inked);
