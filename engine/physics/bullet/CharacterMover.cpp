@@ -198,7 +198,10 @@ public:
         body_(*slot_.body),
         shape_(static_cast<const btConvexShape*>(slot_.shapes.root)),
         rules_{slot_.body.get(), w.layerMatrix[slot_.layer], slot_.owner},
-        contacts_(contacts) {}
+        contacts_(contacts) {
+    btVector3 low;
+    shape_->getAabb(btTransform::getIdentity(), low, halfExtents_);
+  }
 
   MoveResult Run(const btVector3& delta);
 
@@ -214,6 +217,7 @@ private:
                           SweepCallback& callback) const;
   bool DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
                    SweepHit& hit) const;
+  bool ClearOf(const btCollisionObject& other, const btVector3& from, const btVector3& motion) const;
   btVector3 Carry(const btVector3& position);
   btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
   void Recover(btVector3& position);
@@ -229,6 +233,7 @@ private:
   CharacterState& c_;
   btRigidBody& body_;
   const btConvexShape* shape_;
+  btVector3 halfExtents_;  // of the upright capsule's bounds
   MoverRules rules_;
   std::span<CharacterContact> contacts_;
   std::size_t contactCount_ = 0;
@@ -247,20 +252,29 @@ private:
 };
 
 void Mover::FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above) {
-  btVector3 min, max;
-  shape_->getAabb(btTransform(btQuaternion::getIdentity(), position), min, max);
   CandidateQuery query(rules_, candidates_);
-  w_.broadphase.aabbTest(min - below, max + above, query);
+  w_.broadphase.aabbTest(position - halfExtents_ - below, position + halfExtents_ + above, query);
   candidateCount_ = query.count;
   askBroadphase_ = query.overflow;
 }
 
 void Mover::SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const {
-  btVector3 toMin, toMax;
-  shape_->getAabb(btTransform(btQuaternion::getIdentity(), from), min, max);
-  shape_->getAabb(btTransform(btQuaternion::getIdentity(), to), toMin, toMax);
-  min.setMin(toMin);
-  max.setMax(toMax);
+  min = from;
+  min.setMin(to);
+  max = from;
+  max.setMax(to);
+  min -= halfExtents_;
+  max += halfExtents_;
+}
+
+// A box the sweep starts clear of and does not close on cannot block it: the case of the floor
+// under a character walking or stepping up, and of walls it walks away from.
+bool Mover::ClearOf(const btCollisionObject& other, const btVector3& from, const btVector3& motion) const {
+  const btCollisionShape* shape = other.getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto& box = *static_cast<const btBoxShape*>(shape);
+  return phys::CapsuleClearOfBox(box.getHalfExtentsWithMargin(), other.getWorldTransform(), from,
+                                 c_.height * btScalar(0.5) - c_.radius, c_.radius, motion);
 }
 
 // Two upright capsules: the moving centre against the capsule that is their sum (the other's
@@ -310,6 +324,7 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
       const Candidate& c = candidates_[i];
       if (!Overlaps(c, min, max)) continue;
       if (SweepPastCharacter(*c.object, from, to, callback)) continue;
+      if (ClearOf(*c.object, from, motion)) continue;
       SweepHit top;
       if (down && DropOntoBox(*c.object, from, -motion.y(), top)) {
         if (top.hit && top.fraction < callback.m_closestHitFraction) {
@@ -590,8 +605,9 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.supportPose = support->getWorldTransform();
     c_.supportLocal = c_.supportPose.invXform(position);
   }
-  // A character standing still keeps its broadphase bounds as they are.
-  if (position != start) {
+  // A character standing still keeps its broadphase bounds as they are. (A recovery may have
+  // left the body where its last push began.)
+  if (position != start || body_.getWorldTransform().getOrigin() != position) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
     w_.world.updateSingleAabb(&body_);
   }

@@ -114,6 +114,21 @@ bool RayCastCapsule(const btVector3& from, const btVector3& to, const btVector3&
   return true;
 }
 
+bool CapsuleClearOfBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& centre,
+                       btScalar coreHalf, btScalar radius, const btVector3& motion) {
+  const btMatrix3x3& basis = pose.getBasis();
+  const btVector3 local = pose.invXform(centre);
+  const btVector3 up = basis.getRow(1);  // the world's up in the box's frame
+  const btVector3 move = motion * basis;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar reach = coreHalf * std::fabs(up[axis]) + radius;
+    const btScalar clear = halfExtents[axis] + kClearGap;
+    if (local[axis] - reach > clear && move[axis] >= 0) return true;
+    if (local[axis] + reach < -clear && move[axis] <= 0) return true;
+  }
+  return false;
+}
+
 CastAnswer RayCastShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
                         const btVector3& to, CastHit& hit) {
   switch (shape.getShapeType()) {

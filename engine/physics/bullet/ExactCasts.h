@@ -27,4 +27,15 @@ CastAnswer RayCastShape(const btCollisionShape& shape, const btTransform& pose, 
 bool RayCastCapsule(const btVector3& from, const btVector3& to, const btVector3& a, const btVector3& b,
                     btScalar radius, CastHit& hit);
 
+// Gap beyond a face that counts as clear of a box: well past the distance at which Bullet's
+// sweeps take two shapes for touching.
+inline constexpr btScalar kClearGap = btScalar(0.002);
+
+// Whether an upright capsule (centre `centre`, core half length `coreHalf`, `radius`) moving by
+// `motion` must pass a box of `halfExtents` at `pose` without touching it: the whole capsule lies
+// more than kClearGap beyond one face's plane and the motion does not close on that plane. False
+// says nothing either way.
+bool CapsuleClearOfBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& centre,
+                       btScalar coreHalf, btScalar radius, const btVector3& motion);
+
 }  // namespace hr::phys

@@ -153,5 +153,53 @@ TEST(ExactCastsTest, RaysFromInsideShortOfOrAwayFromAShapeMissIt) {
   }
 }
 
+// A capsule said to be clear of a box must not touch it anywhere along its sweep: Bullet's own
+// sweep of the pair finds nothing. Starts lie just off the box's faces, edges and corners, with
+// moves along the face, away from it and slanting towards it.
+TEST(ExactCastsTest, CapsulesClearOfABoxSweepPastItInBulletsSweepToo) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f);
+  const btVector3 half(1.2f, 0.5f, 0.8f);
+  BoxShape box(half);
+  btCollisionObject object;
+  object.setCollisionShape(&box);
+  constexpr btScalar kRadius = 0.35f, kCoreHalf = 0.55f;
+  CapsuleShape capsule(ShapeAxis::Y, kRadius, 2 * (kCoreHalf + kRadius));
+  int clear = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const btTransform pose(i % 3 == 0 ? btQuaternion::getIdentity()
+                                      : btQuaternion(RandomUnit(random), 3.0f * unit(random)),
+                           btVector3(unit(random), unit(random), unit(random)));
+    object.setWorldTransform(pose);
+    // Off a random point of the surface, out along the face normal by a gap up to 0.3 m.
+    const int face = static_cast<int>(share(random) * 3) % 3;
+    btVector3 local(unit(random) * half.x(), unit(random) * half.y(), unit(random) * half.z());
+    btVector3 normal(0, 0, 0);
+    normal[face] = unit(random) < 0 ? -1 : 1;
+    local[face] = normal[face] * half[face];
+    const btVector3 outward = pose.getBasis() * normal;
+    const btScalar gap = 0.3f * share(random) * share(random);
+    // The capsule's nearest point to the plane is its core end nearest it, out by the radius.
+    const btScalar reach = kCoreHalf * std::fabs(outward.y()) + kRadius;
+    const btVector3 centre = pose * local + outward * (gap + reach);
+    btVector3 motion = RandomUnit(random) * share(random);
+    switch (i % 3) {
+      case 0: motion -= outward * motion.dot(outward); break;  // along the face
+      case 1: motion += outward * std::fabs(motion.dot(outward)) * 2.0f; break;  // off it
+      default: break;  // anywhere, towards it half the time
+    }
+    if (!CapsuleClearOfBox(half, pose, centre, kCoreHalf, kRadius, motion)) continue;
+    ++clear;
+    btCollisionWorld::ClosestConvexResultCallback result(centre, centre + motion);
+    btCollisionWorld::objectQuerySingle(&capsule, btTransform(btQuaternion::getIdentity(), centre),
+                                        btTransform(btQuaternion::getIdentity(), centre + motion), &object,
+                                        &box, pose, result, 0);
+    EXPECT_FALSE(result.hasHit()) << "case " << i << " gap " << gap << " at " << result.m_closestHitFraction;
+  }
+  // Most starts off a face and not closing on it are recognised.
+  EXPECT_GT(clear, 1500);
+}
+
 }  // namespace
 }  // namespace hr::phys
