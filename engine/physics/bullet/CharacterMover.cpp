@@ -267,8 +267,8 @@ void Mover::SweepBounds(const btVector3& from, const btVector3& to, btVector3& m
   max += halfExtents_;
 }
 
-// A box the sweep starts clear of and does not close on cannot block it: the case of the floor
-// under a character walking or stepping up, and of walls it walks away from.
+// A box the whole sweep stays clear of cannot block it: the floor under a character walking or
+// stepping up, walls and pillars it walks past or has not reached yet.
 bool Mover::ClearOf(const btCollisionObject& other, const btVector3& from, const btVector3& motion) const {
   const btCollisionShape* shape = other.getCollisionShape();
   if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;

@@ -121,10 +121,13 @@ bool CapsuleClearOfBox(const btVector3& halfExtents, const btTransform& pose, co
   const btVector3 up = basis.getRow(1);  // the world's up in the box's frame
   const btVector3 move = motion * basis;
   for (int axis = 0; axis < 3; ++axis) {
+    // How far the capsule lies beyond the face on the high side and the one on the low side; the
+    // gap changes linearly along the move, so clear at both ends is clear all the way.
     const btScalar reach = coreHalf * std::fabs(up[axis]) + radius;
-    const btScalar clear = halfExtents[axis] + kClearGap;
-    if (local[axis] - reach > clear && move[axis] >= 0) return true;
-    if (local[axis] + reach < -clear && move[axis] <= 0) return true;
+    const btScalar high = local[axis] - reach - halfExtents[axis];
+    if (high > kClearGap && high + move[axis] > kClearGap) return true;
+    const btScalar low = -local[axis] - reach - halfExtents[axis];
+    if (low > kClearGap && low - move[axis] > kClearGap) return true;
   }
   return false;
 }

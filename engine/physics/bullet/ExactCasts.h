@@ -33,7 +33,7 @@ inline constexpr btScalar kClearGap = btScalar(0.002);
 
 // Whether an upright capsule (centre `centre`, core half length `coreHalf`, `radius`) moving by
 // `motion` must pass a box of `halfExtents` at `pose` without touching it: the whole capsule lies
-// more than kClearGap beyond one face's plane and the motion does not close on that plane. False
+// more than kClearGap beyond one face's plane at the start and at the end of the move. False
 // says nothing either way.
 bool CapsuleClearOfBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& centre,
                        btScalar coreHalf, btScalar radius, const btVector3& motion);

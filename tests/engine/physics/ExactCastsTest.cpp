@@ -155,7 +155,7 @@ TEST(ExactCastsTest, RaysFromInsideShortOfOrAwayFromAShapeMissIt) {
 
 // A capsule said to be clear of a box must not touch it anywhere along its sweep: Bullet's own
 // sweep of the pair finds nothing. Starts lie just off the box's faces, edges and corners, with
-// moves along the face, away from it and slanting towards it.
+// moves along the face, away from it, and towards it, short of it or past it.
 TEST(ExactCastsTest, CapsulesClearOfABoxSweepPastItInBulletsSweepToo) {
   std::mt19937 random(17);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -183,7 +183,7 @@ TEST(ExactCastsTest, CapsulesClearOfABoxSweepPastItInBulletsSweepToo) {
     // The capsule's nearest point to the plane is its core end nearest it, out by the radius.
     const btScalar reach = kCoreHalf * std::fabs(outward.y()) + kRadius;
     const btVector3 centre = pose * local + outward * (gap + reach);
-    btVector3 motion = RandomUnit(random) * share(random);
+    btVector3 motion = RandomUnit(random) * 0.5f * share(random);
     switch (i % 3) {
       case 0: motion -= outward * motion.dot(outward); break;  // along the face
       case 1: motion += outward * std::fabs(motion.dot(outward)) * 2.0f; break;  // off it
@@ -197,8 +197,8 @@ TEST(ExactCastsTest, CapsulesClearOfABoxSweepPastItInBulletsSweepToo) {
                                         &box, pose, result, 0);
     EXPECT_FALSE(result.hasHit()) << "case " << i << " gap " << gap << " at " << result.m_closestHitFraction;
   }
-  // Most starts off a face and not closing on it are recognised.
-  EXPECT_GT(clear, 1500);
+  // Most starts off a face and not reaching it are recognised.
+  EXPECT_GT(clear, 1800);
 }
 
 }  // namespace
