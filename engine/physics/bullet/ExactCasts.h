@@ -38,4 +38,16 @@ inline constexpr btScalar kClearGap = btScalar(0.002);
 bool CapsuleClearOfBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& centre,
                        btScalar coreHalf, btScalar radius, const btVector3& motion);
 
+// An upright capsule (centre `centre`, core half length `coreHalf`, `radius`) swept by `motion`
+// against a box at `pose` turned about the vertical only, as Bullet's sweeps see boxes: a core
+// of `coreExtents` rounded by its `margin`. The capsule touches the box exactly when its centre
+// reaches the core grown by the capsule's core vertically and by both radii all round, so the
+// sweep is a ray against that rounded box. On a hit, `hit` holds the fraction and the box's
+// normal there (world, facing the capsule) and `point` the touch on the box. NotHandled for a
+// tilted box, and for a capsule that starts within kClearGap of the box: whether touching counts
+// as blocking is then Bullet's to say.
+CastAnswer SweepCapsuleBox(const btVector3& coreExtents, btScalar margin, const btTransform& pose,
+                           const btVector3& centre, btScalar coreHalf, btScalar radius, const btVector3& motion,
+                           CastHit& hit, btVector3& point);
+
 }  // namespace hr::phys

@@ -147,6 +147,10 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
       EXPECT_LT(result.position.x, 1.0f - kRadius + 1e-3f) << c.stepHeight;
       EXPECT_NEAR(result.position.y, kSkin, 0.01f) << c.stepHeight;
       EXPECT_TRUE(result.grounded) << c.stepHeight;
+      // Pressing on against it, it keeps its footing every frame: the round top edge of the
+      // step never leaves it hanging above the floor.
+      for (int frame = 0; frame < 12; ++frame)
+        EXPECT_TRUE(Walk(player, {2, 0, 0}, kFrame).grounded) << c.stepHeight << " frame " << frame;
     }
     world.DestroyBody(player);
     world.DestroyBody(step);
