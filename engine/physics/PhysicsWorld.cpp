@@ -49,6 +49,35 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return (either & kRoleDynamic) != 0;
 }
 
+void DynamicsWorld::updateAabbs() {
+  const btCollisionObjectArray& objects = getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* object = objects[i];
+    if (object->getUserIndex2() & kRoleCharacter) continue;
+    if (getForceUpdateAllAabbs() || object->isActive()) updateSingleAabb(object);
+  }
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == btScalar(0)) return;
+  const btCollisionObjectArray& objects = getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(objects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    if (!(body->getUserIndex2() & kRoleCharacter)) {
+      body->saveKinematicState(timeStep);
+      continue;
+    }
+    const btTransform& now = body->getWorldTransform();
+    const btVector3 linear = (now.getOrigin() - body->getInterpolationWorldTransform().getOrigin()) / timeStep;
+    body->setLinearVelocity(linear);
+    body->setAngularVelocity(btVector3(0, 0, 0));
+    body->setInterpolationLinearVelocity(linear);
+    body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    body->setInterpolationWorldTransform(now);
+  }
+}
+
 }  // namespace phys
 
 namespace {

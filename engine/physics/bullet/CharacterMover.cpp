@@ -14,8 +14,10 @@
 // A move asks the broadphase once for everything within reach of all its sweeps; each sweep
 // then tests only those of them its own path touches. Exact tests stand in for Bullet's sweep
 // of a pair where the geometry is simple: another upright character (the capsule's centre
-// against the two capsules' sum, itself a capsule), and a level box top met straight from
-// above (the downward pass, almost always onto the floor). The rest is Bullet's.
+// against the two capsules' sum, itself a capsule), a level box top met straight from above
+// (the downward pass, almost always onto the floor), a box the whole sweep stays beyond one
+// face of, and any box turned about the vertical only (the centre against the box grown by the
+// capsule, a rounded box). The rest is Bullet's, as is every sweep that starts touching.
 //
 // Bullet's kinematic character controller was measured slower, re-drops the capsule every step
 // and lets it sink into boxes; the sweeps here never penetrate.
@@ -198,7 +200,10 @@ public:
         body_(*slot_.body),
         shape_(static_cast<const btConvexShape*>(slot_.shapes.root)),
         rules_{slot_.body.get(), w.layerMatrix[slot_.layer], slot_.owner},
-        contacts_(contacts) {}
+        contacts_(contacts) {
+    btVector3 low;
+    shape_->getAabb(btTransform::getIdentity(), low, halfExtents_);
+  }
 
   MoveResult Run(const btVector3& delta);
 
@@ -214,6 +219,9 @@ private:
                           SweepCallback& callback) const;
   bool DropOntoBox(const btCollisionObject& box, const btVector3& from, btScalar reach,
                    SweepHit& hit) const;
+  bool ClearOf(const btCollisionObject& other, const btVector3& from, const btVector3& motion) const;
+  bool SweepPastBox(const btCollisionObject& other, const btVector3& from, const btVector3& motion,
+                    SweepCallback& callback) const;
   btVector3 Carry(const btVector3& position);
   btVector3 Slide(btVector3 position, const btVector3& motion, bool steepIsWall, std::uint8_t side);
   void Recover(btVector3& position);
@@ -229,6 +237,7 @@ private:
   CharacterState& c_;
   btRigidBody& body_;
   const btConvexShape* shape_;
+  btVector3 halfExtents_;  // of the upright capsule's bounds
   MoverRules rules_;
   std::span<CharacterContact> contacts_;
   std::size_t contactCount_ = 0;
@@ -247,20 +256,29 @@ private:
 };
 
 void Mover::FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above) {
-  btVector3 min, max;
-  shape_->getAabb(btTransform(btQuaternion::getIdentity(), position), min, max);
   CandidateQuery query(rules_, candidates_);
-  w_.broadphase.aabbTest(min - below, max + above, query);
+  w_.broadphase.aabbTest(position - halfExtents_ - below, position + halfExtents_ + above, query);
   candidateCount_ = query.count;
   askBroadphase_ = query.overflow;
 }
 
 void Mover::SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const {
-  btVector3 toMin, toMax;
-  shape_->getAabb(btTransform(btQuaternion::getIdentity(), from), min, max);
-  shape_->getAabb(btTransform(btQuaternion::getIdentity(), to), toMin, toMax);
-  min.setMin(toMin);
-  max.setMax(toMax);
+  min = from;
+  min.setMin(to);
+  max = from;
+  max.setMax(to);
+  min -= halfExtents_;
+  max += halfExtents_;
+}
+
+// A box the whole sweep stays clear of cannot block it: the floor under a character walking or
+// stepping up, walls and pillars it walks past or has not reached yet.
+bool Mover::ClearOf(const btCollisionObject& other, const btVector3& from, const btVector3& motion) const {
+  const btCollisionShape* shape = other.getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto& box = *static_cast<const btBoxShape*>(shape);
+  return phys::CapsuleClearOfBox(box.getHalfExtentsWithMargin(), other.getWorldTransform(), from,
+                                 c_.height * btScalar(0.5) - c_.radius, c_.radius, motion);
 }
 
 // Two upright capsules: the moving centre against the capsule that is their sum (the other's
@@ -294,6 +312,28 @@ bool Mover::SweepPastCharacter(const btCollisionObject& other, const btVector3& 
   return true;
 }
 
+// A box turned about the vertical only, met from clear of it: the exact sweep, against the box
+// with the rounded edges Bullet gives it.
+bool Mover::SweepPastBox(const btCollisionObject& other, const btVector3& from, const btVector3& motion,
+                         SweepCallback& callback) const {
+  const btCollisionShape* shape = other.getCollisionShape();
+  if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const auto& box = *static_cast<const btBoxShape*>(shape);
+  phys::CastHit hit;
+  btVector3 point;
+  switch (phys::SweepCapsuleBox(box.getHalfExtentsWithoutMargin(), box.getMargin(), other.getWorldTransform(),
+                                from, c_.height * btScalar(0.5) - c_.radius, c_.radius, motion, hit, point)) {
+    case phys::CastAnswer::NotHandled: return false;
+    case phys::CastAnswer::Miss: return true;
+    case phys::CastAnswer::Hit: break;
+  }
+  if (hit.fraction < callback.m_closestHitFraction) {
+    btCollisionWorld::LocalConvexResult result(&other, nullptr, hit.normal, point, hit.fraction);
+    callback.addSingleResult(result, true);
+  }
+  return true;
+}
+
 SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
   const btVector3 motion = to - from;
   if (motion.length2() < kMinMove * kMinMove) return {};
@@ -310,6 +350,7 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
       const Candidate& c = candidates_[i];
       if (!Overlaps(c, min, max)) continue;
       if (SweepPastCharacter(*c.object, from, to, callback)) continue;
+      if (ClearOf(*c.object, from, motion)) continue;
       SweepHit top;
       if (down && DropOntoBox(*c.object, from, -motion.y(), top)) {
         if (top.hit && top.fraction < callback.m_closestHitFraction) {
@@ -318,6 +359,7 @@ SweepHit Mover::Sweep(const btVector3& from, const btVector3& to) {
         }
         continue;
       }
+      if (SweepPastBox(*c.object, from, motion, callback)) continue;
       btCollisionWorld::objectQuerySingle(shape_, start, end, c.object, c.object->getCollisionShape(),
                                           c.object->getWorldTransform(), callback, 0);
     }
@@ -547,26 +589,32 @@ MoveResult Mover::Run(const btVector3& delta) {
   const btScalar drop = stepUsed + std::max(-rise, btScalar(0));
   bool grounded = false;
   const btCollisionObject* support = nullptr;
+  // Stands on what a downward sweep by `reach` met, if it can carry the character.
+  const auto land = [&](const SweepHit& hit, btScalar reach) {
+    const btScalar distance = hit.fraction * reach;
+    const btScalar travelled = std::max(btScalar(0), distance - Skin() / std::max(hit.normal.y(), kMinBackOffCos));
+    if (!Supports(hit, position - kUp * travelled, highestFoot)) return false;
+    // A fall can end inside the skin without touching; standing restores the gap.
+    position -= kUp * std::max(distance - Skin(), -Skin());
+    grounded = true;
+    support = hit.object;
+    Touch(hit, -kUp, travelled);
+    restingShape_ = hit.shapeIndex;
+    restingPoint_ = hit.point;
+    restingNormal_ = hit.normal;
+    restingTravelled_ = travelled;
+    sides_ |= kCollisionBelow;
+    return true;
+  };
   if (drop + snap > kMinMove) {
     const btScalar reach = drop + snap;
     const SweepHit hit = Sweep(position, position - kUp * reach);
     if (!hit.hit) {
       position -= kUp * drop;
-    } else {
+    } else if (!land(hit, reach)) {
       const btScalar distance = hit.fraction * reach;
       const btScalar travelled = std::max(btScalar(0), distance - Skin() / std::max(hit.normal.y(), kMinBackOffCos));
-      if (Supports(hit, position - kUp * travelled, highestFoot)) {
-        // A fall can end inside the skin without touching; standing restores the gap.
-        position -= kUp * std::max(distance - Skin(), -Skin());
-        grounded = true;
-        support = hit.object;
-        Touch(hit, -kUp, travelled);
-        restingShape_ = hit.shapeIndex;
-        restingPoint_ = hit.point;
-        restingNormal_ = hit.normal;
-        restingTravelled_ = travelled;
-        sides_ |= kCollisionBelow;
-      } else if (distance <= drop) {
+      if (distance <= drop) {
         // Too steep to stand on: slide down it with what is left of the fall.
         position -= kUp * travelled;
         Touch(hit, -kUp, travelled);
@@ -575,7 +623,14 @@ MoveResult Mover::Run(const btVector3& delta) {
         slidOnWalkable_ = false;
         if (left > kMinMove) position = Slide(position, -kUp * left, false, kCollisionSides);
         grounded = slidOnWalkable_;  // slid off an edge onto the floor below it
-        if (grounded) sides_ |= kCollisionBelow;
+        if (grounded) {
+          sides_ |= kCollisionBelow;
+        } else if (snap > kMinMove) {
+          // Slid off the round edge of a ledge too high to climb, short of the floor it walks
+          // on: the step's look for the ground, as for any grounded move.
+          const SweepHit floor = Sweep(position, position - kUp * snap);
+          if (floor.hit) land(floor, snap);
+        }
       } else {
         position -= kUp * drop;  // only the snap would reach it: no ground under the character
       }
@@ -590,8 +645,9 @@ MoveResult Mover::Run(const btVector3& delta) {
     c_.supportPose = support->getWorldTransform();
     c_.supportLocal = c_.supportPose.invXform(position);
   }
-  // A character standing still keeps its broadphase bounds as they are.
-  if (position != start) {
+  // A character standing still keeps its broadphase bounds as they are. (A recovery may have
+  // left the body where its last push began.)
+  if (position != start || body_.getWorldTransform().getOrigin() != position) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
     w_.world.updateSingleAabb(&body_);
   }

@@ -27,4 +27,27 @@ CastAnswer RayCastShape(const btCollisionShape& shape, const btTransform& pose, 
 bool RayCastCapsule(const btVector3& from, const btVector3& to, const btVector3& a, const btVector3& b,
                     btScalar radius, CastHit& hit);
 
+// Gap beyond a face that counts as clear of a box: well past the distance at which Bullet's
+// sweeps take two shapes for touching.
+inline constexpr btScalar kClearGap = btScalar(0.002);
+
+// Whether an upright capsule (centre `centre`, core half length `coreHalf`, `radius`) moving by
+// `motion` must pass a box of `halfExtents` at `pose` without touching it: the whole capsule lies
+// more than kClearGap beyond one face's plane at the start and at the end of the move. False
+// says nothing either way.
+bool CapsuleClearOfBox(const btVector3& halfExtents, const btTransform& pose, const btVector3& centre,
+                       btScalar coreHalf, btScalar radius, const btVector3& motion);
+
+// An upright capsule (centre `centre`, core half length `coreHalf`, `radius`) swept by `motion`
+// against a box at `pose` turned about the vertical only, as Bullet's sweeps see boxes: a core
+// of `coreExtents` rounded by its `margin`. The capsule touches the box exactly when its centre
+// reaches the core grown by the capsule's core vertically and by both radii all round, so the
+// sweep is a ray against that rounded box. On a hit, `hit` holds the fraction and the box's
+// normal there (world, facing the capsule) and `point` the touch on the box. NotHandled for a
+// tilted box, and for a capsule that starts within kClearGap of the box: whether touching counts
+// as blocking is then Bullet's to say.
+CastAnswer SweepCapsuleBox(const btVector3& coreExtents, btScalar margin, const btTransform& pose,
+                           const btVector3& centre, btScalar coreHalf, btScalar radius, const btVector3& motion,
+                           CastHit& hit, btVector3& point);
+
 }  // namespace hr::phys

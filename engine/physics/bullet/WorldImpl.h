@@ -133,6 +133,20 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 };
 
+// Bullet's world with two per-step passes narrowed to what needs them. Characters keep their
+// broadphase bounds current themselves (every move, pose and shape change updates them), so the
+// step's bounds pass skips them; and as they never turn, the velocity Bullet derives for a
+// kinematic body from its last two poses is for them the plain difference of their centres.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void updateAabbs() override;
+
+protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 }  // namespace hr::phys
 
 namespace hr {
@@ -146,7 +160,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  phys::DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   phys::PairFilter pairFilter;
 
   std::vector<phys::BodySlot> slots;

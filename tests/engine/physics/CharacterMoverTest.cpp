@@ -147,6 +147,10 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffset) {
       EXPECT_LT(result.position.x, 1.0f - kRadius + 1e-3f) << c.stepHeight;
       EXPECT_NEAR(result.position.y, kSkin, 0.01f) << c.stepHeight;
       EXPECT_TRUE(result.grounded) << c.stepHeight;
+      // Pressing on against it, it keeps its footing every frame: the round top edge of the
+      // step never leaves it hanging above the floor.
+      for (int frame = 0; frame < 12; ++frame)
+        EXPECT_TRUE(Walk(player, {2, 0, 0}, kFrame).grounded) << c.stepHeight << " frame " << frame;
     }
     world.DestroyBody(player);
     world.DestroyBody(step);
@@ -376,6 +380,25 @@ TEST_F(CharacterTest, DynamicBodiesBlockAndAreReported) {
   ASSERT_NE(contact, nullptr);
   EXPECT_EQ(contact->userData, 3u);
   EXPECT_NEAR(contact->moveDirection.x, 1.0f, 1e-3f);
+}
+
+// A character's speed is its move over the step, as for any kinematic body: it shows in its
+// velocity, and it shoves a crate it walks into, one that had fallen asleep too.
+TEST_F(CharacterTest, MovesGiveItsVelocityAndShoveASleepingCrate) {
+  const BodyId crate = Box({2, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, {.kind = BodyKind::Dynamic, .massKg = 5});
+  const BodyId player = Spawn({0, 0, 0});
+  Walk(player, {0, 0, 0}, 3.0f);
+  ASSERT_TRUE(world.IsSleeping(crate));
+  EXPECT_NEAR(glm::length(world.GetLinearVelocity(player)), 0.0f, 1e-4f);
+  const glm::vec3 before = PositionOf(player);
+  world.MoveCharacter(player, {0.05f, 0, 0}, contacts_);
+  Steps(1, kFrame);
+  EXPECT_NEAR(world.GetLinearVelocity(player).x, (PositionOf(player).x - before.x) / kFrame, 1e-3f);
+  EXPECT_NEAR(world.GetLinearVelocity(player).x, 3.0f, 1e-3f);
+  const float crateAt = PositionOf(crate).x;
+  Walk(player, {3, 0, 0}, 1.5f);
+  EXPECT_FALSE(world.IsSleeping(crate));
+  EXPECT_GT(PositionOf(crate).x, crateAt + 0.2f);
 }
 
 TEST_F(CharacterTest, RecoversWhenPlacedInsideSomething) {

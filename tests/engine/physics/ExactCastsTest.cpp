@@ -153,5 +153,174 @@ TEST(ExactCastsTest, RaysFromInsideShortOfOrAwayFromAShapeMissIt) {
   }
 }
 
+// A capsule said to be clear of a box must not touch it anywhere along its sweep: Bullet's own
+// sweep of the pair finds nothing. Starts lie just off the box's faces, edges and corners, with
+// moves along the face, away from it, and towards it, short of it or past it.
+TEST(ExactCastsTest, CapsulesClearOfABoxSweepPastItInBulletsSweepToo) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f);
+  const btVector3 half(1.2f, 0.5f, 0.8f);
+  BoxShape box(half);
+  btCollisionObject object;
+  object.setCollisionShape(&box);
+  constexpr btScalar kRadius = 0.35f, kCoreHalf = 0.55f;
+  CapsuleShape capsule(ShapeAxis::Y, kRadius, 2 * (kCoreHalf + kRadius));
+  int clear = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const btTransform pose(i % 3 == 0 ? btQuaternion::getIdentity()
+                                      : btQuaternion(RandomUnit(random), 3.0f * unit(random)),
+                           btVector3(unit(random), unit(random), unit(random)));
+    object.setWorldTransform(pose);
+    // Off a random point of the surface, out along the face normal by a gap up to 0.3 m.
+    const int face = static_cast<int>(share(random) * 3) % 3;
+    btVector3 local(unit(random) * half.x(), unit(random) * half.y(), unit(random) * half.z());
+    btVector3 normal(0, 0, 0);
+    normal[face] = unit(random) < 0 ? -1 : 1;
+    local[face] = normal[face] * half[face];
+    const btVector3 outward = pose.getBasis() * normal;
+    const btScalar gap = 0.3f * share(random) * share(random);
+    // The capsule's nearest point to the plane is its core end nearest it, out by the radius.
+    const btScalar reach = kCoreHalf * std::fabs(outward.y()) + kRadius;
+    const btVector3 centre = pose * local + outward * (gap + reach);
+    btVector3 motion = RandomUnit(random) * 0.5f * share(random);
+    switch (i % 3) {
+      case 0: motion -= outward * motion.dot(outward); break;  // along the face
+      case 1: motion += outward * std::fabs(motion.dot(outward)) * 2.0f; break;  // off it
+      default: break;  // anywhere, towards it half the time
+    }
+    if (!CapsuleClearOfBox(half, pose, centre, kCoreHalf, kRadius, motion)) continue;
+    ++clear;
+    btCollisionWorld::ClosestConvexResultCallback result(centre, centre + motion);
+    btCollisionWorld::objectQuerySingle(&capsule, btTransform(btQuaternion::getIdentity(), centre),
+                                        btTransform(btQuaternion::getIdentity(), centre + motion), &object,
+                                        &box, pose, result, 0);
+    EXPECT_FALSE(result.hasHit()) << "case " << i << " gap " << gap << " at " << result.m_closestHitFraction;
+  }
+  // Most starts off a face and not reaching it are recognised.
+  EXPECT_GT(clear, 1800);
+}
+
+// The upright capsule's exact sweep against boxes turned about the vertical, checked against the
+// geometry itself (the distance from the capsule's core to the box, its edges rounded by the
+// margin as Bullet's sweeps round them, along the whole move) and against Bullet's own sweep of
+// the pair: the same hits, Bullet's up to a centimetre deeper, and the same misses but for
+// grazes within Bullet's tolerance of a millimetre.
+TEST(ExactCastsTest, UprightCapsuleSweepsAgainstTurnedBoxesHitWhereTheGeometrySays) {
+  struct Box {
+    const char* name;
+    btVector3 half;
+  };
+  const Box boxes[] = {
+      {"wall", btVector3(1.0f, 1.6f, 0.2f)},     {"pillar", btVector3(0.5f, 1.6f, 0.5f)},
+      {"low crate", btVector3(0.4f, 0.2f, 0.6f)}, {"beam at chest height", btVector3(1.5f, 0.1f, 0.1f)},
+      {"floor plate", btVector3(3.0f, 0.02f, 3.0f)},
+  };
+  constexpr btScalar kRadius = 0.35f, kCoreHalf = 0.55f;
+  CapsuleShape capsule(ShapeAxis::Y, kRadius, 2 * (kCoreHalf + kRadius));
+  std::mt19937 random(23);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> share(0.0f, 1.0f);
+  for (const Box& b : boxes) {
+    BoxShape shape(b.half);
+    btCollisionObject object;
+    object.setCollisionShape(&shape);
+    const btVector3 core = shape.getHalfExtentsWithoutMargin();
+    const btScalar margin = shape.getMargin();
+    btVector3 inner = core;
+    inner[1] += kCoreHalf;
+    int hits = 0, misses = 0, grazes = 0;
+    for (int i = 0; i < 1500; ++i) {
+      const btTransform pose(btQuaternion(btVector3(0, 1, 0), i % 4 == 0 ? 0.0f : 3.2f * unit(random)),
+                             btVector3(unit(random), 1 + unit(random), unit(random)));
+      object.setWorldTransform(pose);
+      // How far the capsule centred at a world point is from touching the box (negative: inside).
+      const auto gap = [&](const btVector3& centre) {
+        const btVector3 local = pose.invXform(centre);
+        btVector3 out;
+        for (int k = 0; k < 3; ++k) out[k] = std::max(std::fabs(local[k]) - inner[k], btScalar(0));
+        return out.length() - kRadius - margin;
+      };
+      // From 0.1 to 2 m off the box, towards a point near it (past it, or stopping short).
+      const btVector3 target = pose * btVector3(unit(random) * (b.half.x() + 0.5f), unit(random) * (inner.y() + 0.5f),
+                                                unit(random) * (b.half.z() + 0.5f));
+      btVector3 centre = target + RandomUnit(random) * 3.0f;
+      if (gap(centre) < 0.1f) continue;
+      const btVector3 motion = (target - centre) * (0.3f + 1.2f * share(random));
+      CastHit got;
+      btVector3 point;
+      const CastAnswer answer =
+          SweepCapsuleBox(core, margin, pose, centre, kCoreHalf, kRadius, motion, got, point);
+      ASSERT_NE(answer, CastAnswer::NotHandled) << b.name << " case " << i;
+      // The geometry: nothing touches before the hit (or at all, for a miss); the hit touches.
+      const btScalar end = answer == CastAnswer::Hit ? got.fraction : btScalar(1);
+      btScalar closest = gap(centre);
+      for (int step = 1; step <= 400; ++step) closest = std::min(closest, gap(centre + motion * (end * step / 400)));
+      EXPECT_GT(closest, -1e-4f) << b.name << " case " << i;
+      btCollisionWorld::ClosestConvexResultCallback reference(centre, centre + motion);
+      btCollisionWorld::objectQuerySingle(&capsule, btTransform(btQuaternion::getIdentity(), centre),
+                                          btTransform(btQuaternion::getIdentity(), centre + motion), &object,
+                                          &shape, pose, reference, 0);
+      if (answer == CastAnswer::Miss) {
+        ++misses;
+        // Bullet may call a pass within a millimetre a touch.
+        if (reference.hasHit()) {
+          ++grazes;
+          EXPECT_LT(closest, 2e-3f) << b.name << " case " << i;
+        }
+        continue;
+      }
+      ++hits;
+      const btVector3 at = centre + motion * got.fraction;
+      EXPECT_NEAR(gap(at), 0.0f, 1e-4f) << b.name << " case " << i;
+      // The normal leads from the box's nearest point to the core, and the touch is that point.
+      const btVector3 local = pose.invXform(at);
+      btVector3 nearest;
+      for (int k = 0; k < 3; ++k) nearest[k] = btClamped(local[k], -inner[k], inner[k]);
+      EXPECT_GT(got.normal.dot(pose.getBasis() * (local - nearest).normalized()), 0.9999f) << b.name << " case " << i;
+      // On the rounded box: the margin out from its core, and the radius from the capsule's core.
+      const btVector3 touch = pose.invXform(point);
+      btVector3 outOfCore;
+      for (int k = 0; k < 3; ++k) outOfCore[k] = std::max(std::fabs(touch[k]) - core[k], btScalar(0));
+      EXPECT_NEAR(outOfCore.length(), margin, 1e-4f) << b.name << " case " << i;
+      const btVector3 onCore(local.x(), btClamped(touch.y(), local.y() - kCoreHalf, local.y() + kCoreHalf), local.z());
+      EXPECT_NEAR((touch - onCore).length(), kRadius, 1e-4f) << b.name << " case " << i;
+      if (!reference.hasHit()) {
+        ++grazes;
+        EXPECT_GT(closest, -1e-3f) << b.name << " case " << i;
+        continue;
+      }
+      // Bullet's sweep runs up to about a centimetre into the box, measured across its surface.
+      const float across = std::fabs(motion.normalized().dot(got.normal));
+      EXPECT_NEAR(got.fraction * motion.length() * across, reference.m_closestHitFraction * motion.length() * across,
+                  1.5e-2f)
+          << b.name << " case " << i;
+    }
+    EXPECT_GT(hits, 300) << b.name;
+    EXPECT_GT(misses, 100) << b.name;
+    EXPECT_LT(grazes, 15) << b.name;
+  }
+}
+
+TEST(ExactCastsTest, UprightCapsuleSweepsLeaveTiltedBoxesAndTouchingStartsToBullet) {
+  const btVector3 core(0.96f, 0.96f, 0.96f);  // a metre's box with Bullet's margin
+  constexpr btScalar kMargin = 0.04f;
+  CastHit hit;
+  btVector3 point;
+  const btTransform tilted(btQuaternion(btVector3(1, 0, 0), 0.01f), btVector3(0, 0, 0));
+  EXPECT_EQ(SweepCapsuleBox(core, kMargin, tilted, btVector3(3, 0, 0), 0.5f, 0.3f, btVector3(-2, 0, 0), hit, point),
+            CastAnswer::NotHandled);
+  const btTransform level(btQuaternion(btVector3(0, 1, 0), 0.4f), btVector3(0, 0, 0));
+  const btVector3 touching = level * btVector3(1.3f + 0.001f, 0, 0);
+  EXPECT_EQ(SweepCapsuleBox(core, kMargin, level, touching, 0.5f, 0.3f, btVector3(-1, 0, 0), hit, point),
+            CastAnswer::NotHandled);
+  const btVector3 clear = level * btVector3(1.3f + 0.01f, 0, 0);
+  EXPECT_EQ(SweepCapsuleBox(core, kMargin, level, clear, 0.5f, 0.3f, level.getBasis() * btVector3(-1, 0, 0), hit,
+                            point),
+            CastAnswer::Hit);
+  EXPECT_NEAR(hit.fraction, 0.01f, 1e-5f);
+  EXPECT_NEAR((point - level * btVector3(1, 0, 0)).length(), 0.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace hr::phys
