@@ -1,6 +1,7 @@
 // The game scene at play position 0 against its goals, with the title scene beside it:
 //   load, file to first frame, headless and in a window (median of --runs)   under 100 ms
 //   peak resident memory of `highrise` playing for --memory-seconds          50 MB headless, 150 MB in a window
+//     (in a window also reached as a player does: title screen, new game, intro, play)
 //   frame time at 1280x720 in a window, intro done and play started          60 frames per second
 //   triangles in view (the frame plan's count, shadow pass apart)            under about 25,000
 // Every run is a fresh process: loads and frames in-process children of this program (as
@@ -48,6 +49,20 @@ constexpr double kViewTrianglesGoal = 25000.0;
 // the level.
 const std::vector<std::pair<std::string, std::string>> kQuietOptions = {{"--domestic", "1"},
                                                                         {"--ad-mode", "0"}};
+
+// Level 0 as a player reaches it: the title screen, new game, the intro, play; what the title
+// left behind (its shaders, the glyphs of its texts) counts too.
+SceneCase FromTitle() {
+  SceneCase run;
+  run.label = "game scene, level 0, from the title screen";
+  run.scene = "main";
+  run.options = kQuietOptions;
+  run.startScript =
+      "wait 2.5\nclick \"Canvas/Main Menu/New Game\"\nuntil GameManager_QM5.State == Paused 30\n"
+      "wait 0.5\nclick UI/Play\nuntil log \" Initiate Play= \" 30\nwait 1\n"
+      "expect GameManager_QM5.State == Start\naxis MX 0.25\n";
+  return run;
+}
 
 std::vector<SceneCase> Cases() {
   SceneCase game;
@@ -290,11 +305,12 @@ void ReportLoad(const SceneCase& scene, bool window, const BenchOptions& options
   }
 }
 
-void ReportMemory(const SceneCase& scene, bool window, const BenchOptions& options, bool judged) {
+void ReportMemory(const SceneCase& scene, bool window, const BenchOptions& options, bool judged,
+                  const char* label = nullptr) {
   const double seconds = options.memorySeconds;
   std::vector<ChildOutcome> outcomes;
   for (int i = 0; i < options.playRuns; ++i) outcomes.push_back(RunProgram(scene, window, options));
-  const std::string what = window ? "peak memory, window" : "peak memory, headless";
+  const std::string what = label != nullptr ? label : window ? "peak memory, window" : "peak memory, headless";
   outcomes = Kept(std::move(outcomes), what);
   if (outcomes.empty()) return;
   std::vector<double> megabytes;
@@ -447,6 +463,9 @@ int main(int argc, char** argv) {
     if (options->window) hr::ReportLoad(scene, true, *options, judged);
     hr::ReportMemory(scene, false, *options, judged);
     if (options->window) hr::ReportMemory(scene, true, *options, judged);
+    if (options->window && judged) {
+      hr::ReportMemory(hr::FromTitle(), true, *options, judged, "  from the title screen");
+    }
     hr::ReportFrames(scene, false, *options, false);
     if (options->window) hr::ReportFrames(scene, true, *options, judged);
   }

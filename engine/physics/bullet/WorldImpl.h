@@ -149,6 +149,20 @@ protected:
 
 }  // namespace hr::phys
 
+namespace hr::phys {
+
+// Bullet's pools of contact manifolds and collision algorithms. Its default, 4096 of each, is 4 MB
+// written at start; a level touches a few hundred pairs at most, and a full pool falls back to
+// the heap.
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace hr::phys
+
 namespace hr {
 
 struct PhysicsWorld::Impl {
@@ -156,7 +170,7 @@ struct PhysicsWorld::Impl {
   ~Impl();
 
   // Bullet, in construction order.
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{phys::PoolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
