@@ -77,8 +77,36 @@ protected:
     return ToPixel(point);
   }
 
+  // A white wall filling the view, without ambient light: only the lights a frame adds show.
+  void DarkWall() {
+    world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
+    world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
+    wall_ = Material::Create("wall");
+    world_.AddItem(Item(*box_, *wall_, Place({0, 0, 0}, {4, 4, 1})));
+  }
+
+  // The red of the frame's centre, drawn with `lights` added to the world.
+  int CentreRedWith(const std::vector<LightData>& lights) {
+    RenderWorld frame = world_;
+    for (const LightData& light : lights) frame.AddLight(light);
+    renderer_->Render(frame);
+    Image image;
+    EXPECT_TRUE(renderer_->CaptureFrame(image));
+    return static_cast<int>(image.GetPixel(kSize / 2, kSize / 2).r);
+  }
+
+  static LightData Lamp(float z, float intensity) {
+    LightData lamp;
+    lamp.type = LightType::Point;
+    lamp.position = {0, 0, z};
+    lamp.rangeMetres = 6.0f;
+    lamp.intensity = intensity;
+    return lamp;
+  }
+
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
+  std::shared_ptr<Material> wall_;
   RenderWorld world_;
   std::shared_ptr<Mesh> box_ = Primitives::Box();
   std::shared_ptr<Mesh> plane_ = Primitives::Plane();
@@ -223,23 +251,10 @@ TEST_P(GlRendererTest, ABoxShadowsTheGroundUnderTheSun) {
 }
 
 TEST_P(GlRendererTest, PointLightIntensityScalesItsLight) {
-  world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
-  world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
-  auto wall = Material::Create("wall");
-  world_.AddItem(Item(*box_, *wall, Place({0, 0, 0}, {4, 4, 1})));
+  DarkWall();
   int previous = -1;
   for (const float intensity : {0.0f, 0.3f, 1.0f}) {
-    RenderWorld frame = world_;
-    LightData lamp;
-    lamp.type = LightType::Point;
-    lamp.position = {0, 0, 1.5f};
-    lamp.rangeMetres = 6.0f;
-    lamp.intensity = intensity;
-    frame.AddLight(lamp);
-    renderer_->Render(frame);
-    Image image;
-    ASSERT_TRUE(renderer_->CaptureFrame(image));
-    const int brightness = image.GetPixel(kSize / 2, kSize / 2).r;
+    const int brightness = CentreRedWith({Lamp(1.5f, intensity)});
     if (intensity == 0.0f) {
       EXPECT_LE(brightness, 2);
     }
@@ -251,24 +266,11 @@ TEST_P(GlRendererTest, PointLightIntensityScalesItsLight) {
 // Shaders are built for steps of point-light counts (none or all eight slots): every lamp adds its
 // light, and the spare slots add nothing, whatever an earlier frame left in them.
 TEST_P(GlRendererTest, EveryPointLightCountsAndSpareSlotsAddNothing) {
-  world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
-  world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
-  auto wall = Material::Create("wall");
-  world_.AddItem(Item(*box_, *wall, Place({0, 0, 0}, {4, 4, 1})));
-  const auto brightnessWith = [&](int lamps) {
-    RenderWorld frame = world_;
-    for (int i = 0; i < lamps; ++i) {
-      LightData lamp;
-      lamp.type = LightType::Point;
-      lamp.position = {0, 0, 1.5f + 0.01f * i};
-      lamp.rangeMetres = 6.0f;
-      lamp.intensity = 0.12f;
-      frame.AddLight(lamp);
-    }
-    renderer_->Render(frame);
-    Image image;
-    EXPECT_TRUE(renderer_->CaptureFrame(image));
-    return static_cast<int>(image.GetPixel(kSize / 2, kSize / 2).r);
+  DarkWall();
+  const auto brightnessWith = [&](int count) {
+    std::vector<LightData> lamps;
+    for (int i = 0; i < count; ++i) lamps.push_back(Lamp(1.5f + 0.01f * i, 0.12f));
+    return CentreRedWith(lamps);
   };
   int previous = brightnessWith(0);
   EXPECT_LE(previous, 2);
@@ -286,23 +288,17 @@ TEST_P(GlRendererTest, EveryPointLightCountsAndSpareSlotsAddNothing) {
 // Every lit shader has both sun slots: a second sun adds its light, and once it is gone its slot
 // adds nothing.
 TEST_P(GlRendererTest, ASecondSunCountsAndItsSlotEmptiesWhenItGoes) {
-  world_.GetEnvironment().ambientSky = glm::vec3(0.0f);
-  world_.GetEnvironment().ambientGround = glm::vec3(0.0f);
-  auto wall = Material::Create("wall");
-  world_.AddItem(Item(*box_, *wall, Place({0, 0, 0}, {4, 4, 1})));
-  const auto brightnessWith = [&](int suns) {
-    RenderWorld frame = world_;
-    for (int i = 0; i < suns; ++i) {
+  DarkWall();
+  const auto brightnessWith = [&](int count) {
+    std::vector<LightData> suns;
+    for (int i = 0; i < count; ++i) {
       LightData sun;
       sun.type = LightType::Directional;
       sun.direction = {0.1f * static_cast<float>(i), 0, -1};
       sun.intensity = 0.3f;
-      frame.AddLight(sun);
+      suns.push_back(sun);
     }
-    renderer_->Render(frame);
-    Image image;
-    EXPECT_TRUE(renderer_->CaptureFrame(image));
-    return static_cast<int>(image.GetPixel(kSize / 2, kSize / 2).r);
+    return CentreRedWith(suns);
   };
   const int none = brightnessWith(0);
   const int one = brightnessWith(1);
