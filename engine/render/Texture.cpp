@@ -93,7 +93,8 @@ const std::shared_ptr<Texture>& Texture::FlatNormal() {
 
 void Texture::SetImage(Image image) {
   if (format_ != TextureFormat::Rgba8) {
-    Log::WarnOnce(Str("texture:set-image:", name_), Str("texture \"", name_, "\" keeps coverage, not RGBA; image ignored"));
+    Log::WarnOnce(Str("texture:set-image:", name_),
+                  Str("texture \"", name_, "\" keeps coverage, not RGBA; image ignored"));
     return;
   }
   image_ = image.IsEmpty() ? Image::Filled(1, 1, kPlaceholderColor) : std::move(image);
