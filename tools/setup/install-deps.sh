@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache python3
   # engine libraries
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
-  libgl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libgl-dev libopengl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # the CJK-capable font every label uses
   fonts-wqy-microhei
   # tests, benchmarks and headless windows
