@@ -37,6 +37,9 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options) {
 }
 
 AudioSystem::~AudioSystem() {
+  // The hook lives exactly as long as the runtime it was registered with.
+  if (updateHook_.IsRegistered() && runtime_->GetService<AudioSystem>() == this)
+    runtime_->SetService<AudioSystem>(nullptr);
   for (int v = 0; v < int(voices_.size()); ++v) {
     if (voices_[std::size_t(v)].clip) backend_->StopVoice(v);
   }
@@ -44,8 +47,9 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::AttachTo(Runtime& runtime) {
   runtime.SetService<AudioSystem>(this);
-  runtime.AddFrameHook(FramePhase::EndFrame,
-                       [this, &runtime] { Update(runtime.GetTime().unscaledDeltaTime); });
+  runtime_ = &runtime;
+  updateHook_ = runtime.AddFrameHook(FramePhase::EndFrame,
+                                     [this, &runtime] { Update(runtime.GetTime().unscaledDeltaTime); });
 }
 
 // [Time]

@@ -13,6 +13,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FrameHooks.h"
 
 namespace hr {
 
@@ -58,8 +59,8 @@ public:
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   // Makes this the runtime's audio service (what AudioSource and AudioListener use) and advances
-  // it at the end of every frame by the frame's unscaled time. Call once; the system must
-  // outlive the runtime.
+  // it at the end of every frame by the frame's unscaled time, until either of them goes. Call
+  // once.
   void AttachTo(Runtime& runtime);
 
   // Advances every voice by `realSeconds` of unscaled time; voices past their end stop.
@@ -174,6 +175,9 @@ private:
 
   std::unordered_map<std::string, int> playCounts_;
   std::vector<AudioPlayRecord> recentPlays_;
+
+  Runtime* runtime_ = nullptr;  // attached to; read only while updateHook_ says it lives
+  FrameHook updateHook_;
 };
 
 }  // namespace hr

@@ -47,12 +47,34 @@ Runtime::Runtime(std::uint64_t seed) : random_(seed), assets_(*this) {
 }
 
 Runtime::~Runtime() {
+  DestroyOwnedServices();
   UnloadScene(activeScene_);
   UnloadScene(persistentScene_);
   for (RoutineSlot& slot : routines_) {
     if (slot.handle) slot.handle.destroy();
   }
   routines_.clear();
+}
+
+void Runtime::RemoveService(std::type_index type) {
+  services_.erase(type);
+  const auto owned = std::find_if(ownedServices_.begin(), ownedServices_.end(),
+                                  [&](const OwnedService& entry) { return entry.type == type; });
+  if (owned == ownedServices_.end()) return;
+  // Out of the list before it goes, so its destructor sees a consistent runtime.
+  const std::shared_ptr<void> service = std::move(owned->service);
+  ownedServices_.erase(owned);
+}
+
+void Runtime::DestroyOwnedServices() {
+  while (!ownedServices_.empty()) {
+    const std::type_index type = ownedServices_.back().type;
+    const auto installed = services_.find(type);
+    if (installed != services_.end() && installed->second == ownedServices_.back().service.get())
+      services_.erase(installed);
+    const std::shared_ptr<void> service = std::move(ownedServices_.back().service);
+    ownedServices_.pop_back();
+  }
 }
 
 void Runtime::SetTimeScale(float scale) {
@@ -341,13 +363,11 @@ void Runtime::Quit(int exitCode) {
 
 // [SECTION] The frame
 
-void Runtime::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-  frameHooks_[static_cast<int>(phase)].push_back(std::move(hook));
+FrameHook Runtime::AddFrameHook(FramePhase phase, std::function<void()> work) {
+  return frameHooks_->Add(phase, std::move(work));
 }
 
-void Runtime::RunHooks(FramePhase phase) {
-  for (auto& hook : frameHooks_[static_cast<int>(phase)]) hook();
-}
+void Runtime::RunHooks(FramePhase phase) { frameHooks_->Run(phase); }
 
 void Runtime::Tick(float realSeconds) {
   if (!std::isfinite(realSeconds) || realSeconds < 0.0f) realSeconds = 0.0f;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -28,15 +29,6 @@ struct SceneRequest {
   static SceneRequest ByIndex(int buildIndex) { return {buildIndex, {}}; }
   static SceneRequest ByName(std::string sceneName) { return {-1, std::move(sceneName)}; }
   std::string Describe() const;
-};
-
-// Points in the frame where engine systems run their own work.
-enum class FramePhase {
-  BeginFrame,        // before anything else of the frame (input is pumped before Tick)
-  AfterFixedUpdate,  // after each fixed step's OnFixedUpdate: physics steps and its events
-  AfterLateUpdate,   // after OnLateUpdate: rendering of the scene and the UI
-  AfterGui,          // after OnGui: the immediate drawing is complete; present
-  EndFrame,          // after destruction and scene loads
 };
 
 class Runtime {
@@ -60,7 +52,22 @@ public:
     const auto it = services_.find(typeid(T));
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
+  // Installs a service someone else owns (null uninstalls); it must uninstall itself before it
+  // goes. Replaces (without destroying) a service the runtime owns of that type.
   template <class T> void SetService(T* service) { services_[typeid(T)] = service; }
+  // Makes and installs a service the runtime owns, replacing (and destroying) an owned one of the
+  // same type. Owned services go in the reverse order of their making, before the scenes unload
+  // (so components' OnDestroy find them uninstalled), or earlier through RemoveService.
+  template <class T, class... Args> T& EmplaceService(Args&&... args) {
+    RemoveService<T>();
+    auto service = std::make_shared<T>(std::forward<Args>(args)...);
+    T& installed = *service;
+    ownedServices_.push_back({typeid(T), std::move(service)});
+    services_[typeid(T)] = &installed;
+    return installed;
+  }
+  // Uninstalls the service of type T, destroying it if the runtime owns it.
+  template <class T> void RemoveService() { RemoveService(typeid(T)); }
 
   // [SECTION] Scenes
   // Makes the scene that scene loads go through. The loader builds the scene's objects into
@@ -92,7 +99,8 @@ public:
   // [SECTION] The frame
   // Runs one frame of `realSeconds` real time (scaled by the time scale for game time).
   void Tick(float realSeconds);
-  void AddFrameHook(FramePhase phase, std::function<void()> hook);
+  // Runs `work` at `phase` of every frame until the returned handle is destroyed or reset.
+  FrameHook AddFrameHook(FramePhase phase, std::function<void()> work);
   // Asks the program to end after this frame; OnQuit runs for every component first.
   void Quit(int exitCode = 0);
   bool IsQuitRequested() const { return quitRequested_; }
@@ -168,11 +176,18 @@ private:
   void PerformLoad(const SceneRequest& request);
   void RunHooks(FramePhase phase);
   void TrackType(Component& component, bool live);
+  void RemoveService(std::type_index type);
+  void DestroyOwnedServices();
 
   TimeState time_;
   Random random_;
   Assets assets_;
   std::unordered_map<std::type_index, void*> services_;
+  struct OwnedService {
+    std::type_index type;
+    std::shared_ptr<void> service;  // keeps T's own destructor
+  };
+  std::vector<OwnedService> ownedServices_;  // in the order of their making
   SceneLoader sceneLoader_;
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> persistentScene_;
@@ -194,7 +209,7 @@ private:
   std::vector<Ref<Object>> destroyQueue_;
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
 
-  std::vector<std::function<void()>> frameHooks_[5];
+  std::shared_ptr<FrameHookTable> frameHooks_ = std::make_shared<FrameHookTable>();
   bool quitRequested_ = false;
   bool quitHooksRan_ = false;
   int exitCode_ = 0;

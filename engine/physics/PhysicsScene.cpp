@@ -749,17 +749,13 @@ MeshId PhysicsScene::MeshFor(const Mesh& mesh) {
 // [SECTION] PhysicsSettings
 
 PhysicsSettings::PhysicsSettings(Scene& persistentScene) : runtime_(persistentScene.GetRuntime()) {
-  // The runtime cannot drop frame hooks, so the hook checks that the settings still exist.
-  runtime_.AddFrameHook(FramePhase::AfterFixedUpdate, [this, alive = alive_] {
-    if (!*alive) return;
+  stepHook_ = runtime_.AddFrameHook(FramePhase::AfterFixedUpdate, [this] {
     const float dt = runtime_.GetTime().fixedDeltaTime;
     if (Scene* active = runtime_.GetActiveScene())
       if (PhysicsScene* physics = PhysicsScene::Find(*active)) physics->FixedStep(dt);
     if (PhysicsScene* physics = PhysicsScene::Find(runtime_.GetPersistentScene())) physics->FixedStep(dt);
   });
 }
-
-PhysicsSettings::~PhysicsSettings() { *alive_ = false; }
 
 PhysicsSettings& PhysicsSettings::Of(Runtime& runtime) {
   return runtime.GetPersistentScene().GetSystem<PhysicsSettings>();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -121,7 +122,6 @@ private:
 class PhysicsSettings final : public SceneSystem {
 public:
   explicit PhysicsSettings(Scene& persistentScene);
-  ~PhysicsSettings() override;
 
   static PhysicsSettings& Of(Runtime& runtime);
 
@@ -137,7 +137,7 @@ private:
   Runtime& runtime_;
   std::uint32_t ignored_[32] = {};  // row n: the layers layer n passes through
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  FrameHook stepHook_;  // steps the active and the persistent scene's worlds
 };
 
 }  // namespace hr

@@ -35,20 +35,12 @@ std::shared_ptr<Material> MakeMissing() {
 
 RenderSystem::RenderSystem(Runtime& runtime, Renderer& renderer) : runtime_(runtime), renderer_(renderer) {
   runtime_.SetService<RenderSystem>(this);
-  // The runtime cannot drop frame hooks, so each one checks that the system still exists.
-  runtime_.AddFrameHook(FramePhase::BeginFrame, [this, alive = alive_] {
-    if (*alive) world_.BeginFrame();
-  });
-  runtime_.AddFrameHook(FramePhase::AfterLateUpdate, [this, alive = alive_] {
-    if (*alive) Gather();
-  });
-  runtime_.AddFrameHook(FramePhase::AfterGui, [this, alive = alive_] {
-    if (*alive) Draw();
-  });
+  hooks_[0] = runtime_.AddFrameHook(FramePhase::BeginFrame, [this] { world_.BeginFrame(); });
+  hooks_[1] = runtime_.AddFrameHook(FramePhase::AfterLateUpdate, [this] { Gather(); });
+  hooks_[2] = runtime_.AddFrameHook(FramePhase::AfterGui, [this] { Draw(); });
 }
 
 RenderSystem::~RenderSystem() {
-  *alive_ = false;
   if (runtime_.GetService<RenderSystem>() == this) runtime_.SetService<RenderSystem>(nullptr);
 }
 

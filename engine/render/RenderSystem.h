@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/render/FramePlan.h"
 #include "engine/render/RenderWorld.h"
 
@@ -63,7 +64,7 @@ private:
   Renderer& renderer_;
   RenderWorld world_;
   bool gathered_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  FrameHook hooks_[3];  // begin the frame, gather after the late update, draw after the GUI
   // Kept in the order they were enabled, so a steady scene submits its items in a steady order.
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;

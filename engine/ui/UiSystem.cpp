@@ -17,26 +17,16 @@
 namespace hr {
 
 // The hooks reach the system through this token, so that they go quiet once it is gone.
-struct UiSystem::HookToken {
-  UiSystem* system;
-};
-
 UiSystem::UiSystem(Runtime& runtime)
-    : runtime_(runtime), token_(std::make_shared<HookToken>(HookToken{this})) {
+    : runtime_(runtime) {
   if (runtime.GetService<UiSystem>()) {
     Log::Warn("a second UI was made for one runtime; the newer one takes over");
   }
   runtime.SetService<UiSystem>(this);
   Gui::installed_ = this;
-  const std::weak_ptr<HookToken> weak = token_;
-  auto hook = [weak](void (UiSystem::*step)()) {
-    return [weak, step] {
-      if (const auto token = weak.lock()) (token->system->*step)();
-    };
-  };
-  runtime.AddFrameHook(FramePhase::BeginFrame, hook(&UiSystem::BeginFrame));
-  runtime.AddFrameHook(FramePhase::AfterLateUpdate, hook(&UiSystem::OpenGui));
-  runtime.AddFrameHook(FramePhase::AfterGui, hook(&UiSystem::CloseGui));
+  hooks_[0] = runtime.AddFrameHook(FramePhase::BeginFrame, [this] { BeginFrame(); });
+  hooks_[1] = runtime.AddFrameHook(FramePhase::AfterLateUpdate, [this] { OpenGui(); });
+  hooks_[2] = runtime.AddFrameHook(FramePhase::AfterGui, [this] { CloseGui(); });
   SetScreenSize(screenSize_);
   FollowScreen();
 }

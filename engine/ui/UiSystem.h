@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Math.h"
 #include "engine/ui/GlyphPages.h"
 #include "engine/ui/PointerEvents.h"
@@ -80,7 +81,6 @@ public:
   void DrawGui(const UiRect& rect, const Texture* texture, const Color& tint);
 
 private:
-  struct HookToken;
 
   void BeginFrame();
   void FollowScreen();
@@ -91,7 +91,7 @@ private:
   void CloseGui();
 
   Runtime& runtime_;
-  std::shared_ptr<HookToken> token_;  // the frame hooks hold it weakly
+  FrameHook hooks_[3];  // input at the frame's start, the GUI opened and closed around OnGui
   Vec2 screenSize_{1280.0f, 720.0f};
   UiLayout layout_;
   PointerEvents pointers_{layout_};

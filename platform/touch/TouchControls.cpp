@@ -45,12 +45,8 @@ TouchControls::TouchControls(Runtime& runtime, const TouchSettings& settings)
   overUi_ = [this](const Vec2& point) { return IsOverUi(point); };
   runtime_.SetService<TouchControls>(this);
   installed_ = this;
-  // The runtime cannot drop frame hooks, so each one checks that the controls still exist.
-  runtime_.AddFrameHook(FramePhase::BeginFrame, [this, alive = alive_] {
-    if (*alive) Update();
-  });
-  runtime_.AddFrameHook(FramePhase::AfterLateUpdate, [this, alive = alive_] {
-    if (!*alive) return;
+  hooks_[0] = runtime_.AddFrameHook(FramePhase::BeginFrame, [this] { Update(); });
+  hooks_[1] = runtime_.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
     if (RenderSystem* render = runtime_.GetService<RenderSystem>()) Draw(render->GetOverlay());
   });
   // Scene controls enabled before the controls existed.
@@ -59,7 +55,6 @@ TouchControls::TouchControls(Runtime& runtime, const TouchSettings& settings)
 }
 
 TouchControls::~TouchControls() {
-  *alive_ = false;
   if (runtime_.GetService<TouchControls>() == this) runtime_.SetService<TouchControls>(nullptr);
   if (installed_ == this) installed_ = nullptr;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Math.h"
 #include "platform/touch/DesktopBindings.h"
 #include "platform/touch/TouchLayout.h"
@@ -130,7 +131,7 @@ private:
   Vec2 stickBaseShown_{-1.0f};
   Vec2 stickKnobShown_{-1.0f};
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  FrameHook hooks_[2];  // read the input at the frame's start, draw after the late update
   static inline TouchControls* installed_ = nullptr;
 };
 
