@@ -1,7 +1,8 @@
 #include "engine/core/Handle.h"
 
-#include <cassert>
 #include <vector>
+
+#include "engine/core/Diagnostics.h"
 
 namespace hr {
 namespace {
@@ -42,9 +43,11 @@ ObjectId HandleTable::Acquire(Object* object) {
 
 void HandleTable::Release(ObjectId id) {
   Table& table = GetTable();
-  assert(id.index != 0 && id.index < table.slots.size());
+  HR_ASSERT(id.index != 0 && id.index < table.slots.size(), "released an id the table never gave");
+  if (id.index == 0 || id.index >= table.slots.size()) return;
   Slot& slot = table.slots[id.index];
-  assert(slot.generation == id.generation);
+  HR_ASSERT(slot.generation == id.generation, "released an object twice");
+  if (slot.generation != id.generation) return;
   slot.object = nullptr;
   ++slot.generation;
   slot.nextFree = table.firstFree;
