@@ -27,7 +27,11 @@ class CharacterMotor;
 class GameObject;
 class Runtime;
 }
+namespace bot {
+struct TurnStyle;
+}
 class BotRoute;
+class GameDialogs_QM5;
 class GameManager_QM5;
 class ObjectiveHandler;
 class ThirdPersonCamera;
@@ -85,39 +89,60 @@ public:
   void OnQuit() override;
 
 private:
-  // [SECTION] The flow around play
+  // [SECTION] Around play (AutopilotPanels.cpp)
   void RunTitle();
   void RunGameScene(float seconds);
+  // Answers what covers play (an advert, a result, rating, promotion or pause panel); true when
+  // something did.
+  bool AnswerPanel(const GameManager_QM5& game, const GameDialogs_QM5* dialogs);
+  // Before play: watches the intro and taps play when the game waits for it.
+  void WaitForPlay(const GameManager_QM5& game, bool controlsUp);
   bool CloseAdvert();
   // Taps `button` (an object with a Button) like a finger; false when it is not tappable now.
   bool Tap(const hr::GameObject* button, const char* what);
   // Taps the first shown button whose click runs `operation`; false when none can be tapped.
   bool TapButtonCalling(const char* operation, const char* what, const hr::GameObject* under = nullptr);
+  // TapButtonCalling once the pause after the last tap is over; a miss is tried again shortly.
+  void TapWhenDue(const char* operation, const char* what, const hr::GameObject* under = nullptr);
   bool IntroRunning() const;
   void OnWon();
   void OnFailedPanel();
-  void Finish(int exitCode);
   // The game scene changed (or was reloaded): every reference is looked up again.
   void Rebind();
 
-  // [SECTION] Play
+  // [SECTION] Fighting (AutopilotFight.cpp)
   void Play(float seconds);
   // Takes up a weapon when the hands are empty (the game starts unarmed until one is chosen).
   void Arm();
   void Scan();
+  // The nearest shown check point to `eye`, kept while it stays shown.
+  void PickCheckPoint(const hr::Vec3& eye);
   // One line when the enemy fought falls.
   void TellDown(const hr::CharacterMotor& enemy) const;
   bool InSight(const hr::Vec3& eye, const hr::GameObject& enemy, const hr::Vec3& chest);
   void Fight(int target);
+  // Taps the slot of another loaded weapon; false when none is carried.
+  bool SwitchFromEmptyClip(const hr::CharacterMotor& motor);
+  // Turns the camera towards `point`; true when it is already on it.
+  bool Look(const hr::Vec3& point, float degreesPerSecond);
+
+  // [SECTION] Walking (AutopilotRoute.cpp)
   void Navigate(float seconds);
+  // In a lull: back to the weapon taken up first, else the clip topped up.
+  void TendWeapons(hr::CharacterMotor& motor);
   // The point to go for now: the route's next point, else what the objective needs. False when
   // there is nothing to go for.
   bool NextGoal(hr::Vec3& goal);
-  const char* ObjectiveName() const;
+  // The objective moved on to `objective`: its leg from the first point, the level's route.
+  void StartLeg(int objective);
   void Steer(const hr::Vec3& goal, float seconds, float lookPitch);
-  // Turns the camera towards `point`; true when it is already on it.
-  bool Look(const hr::Vec3& point, float degreesPerSecond);
+
+  // [SECTION] Telling, sticks and buttons (Autopilot.cpp)
+  void Finish(int exitCode);
+  const char* ObjectiveName() const;
   void SetActivity(AutopilotActivity activity, const hr::GameObject* subject = nullptr);
+  // Works the camera stick to close `yawError` and `pitchError` (degrees) at `style`'s pace.
+  void TurnCamera(float yawError, float pitchError, const bot::TurnStyle& style);
   void HandsOff();
   void Hold(const char* button, bool held);
 
