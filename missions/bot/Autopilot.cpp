@@ -413,7 +413,7 @@ void Autopilot::Arm() {
       hr::Log::Game(hr::Str("autoplay: taking weapon ", slot + 1));
       preferredSlot_ = slot;
     }
-    Controls::TapButton(kSlotButtons[slot]);
+    Controls::TapButton(GetRuntime(), kSlotButtons[slot]);
     return;
   }
 }
@@ -524,12 +524,12 @@ void Autopilot::Fight(int target) {
       const hr::GameObject* held = motor->Weapons[static_cast<std::size_t>(slot)].Get();
       const hr::Weapon* other = held ? held->GetComponent<hr::Weapon>() : nullptr;
       if (!other || other->IsClipEmpty()) continue;
-      Controls::TapButton(kSlotButtons[slot]);
+      Controls::TapButton(GetRuntime(), kSlotButtons[slot]);
       hr::Log::Game(hr::Str("autoplay: clip empty; switching to weapon ", slot + 1));
       switched = true;
       break;
     }
-    if (!switched) Controls::TapButton("R");
+    if (!switched) Controls::TapButton(GetRuntime(), "R");
   }
 
   const hr::Vec3 aim = bot::LeadPoint(position + hr::Vec3(0.0f, kChestHeight, 0.0f),
@@ -553,8 +553,8 @@ void Autopilot::Fight(int target) {
   } else {
     SetActivity(AutopilotActivity::Fighting, &enemyObject);
   }
-  Controls::SetAxisOverride("H", stick.x);
-  Controls::SetAxisOverride("V", stick.y);
+  Controls::SetAxisOverride(GetRuntime(), "H", stick.x);
+  Controls::SetAxisOverride(GetRuntime(), "V", stick.y);
 }
 
 const char* Autopilot::ObjectiveName() const {
@@ -633,10 +633,10 @@ void Autopilot::Navigate(float seconds) {
   const ObjectiveHandler* handler = handler_.Get();
   if (handler && handler->IsFading()) {
     // The screen is covered while the objectives swap: wait for the next one.
-    Controls::SetAxisOverride("H", 0.0f);
-    Controls::SetAxisOverride("V", 0.0f);
-    Controls::SetAxisOverride("MX", 0.0f);
-    Controls::SetAxisOverride("MY", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "H", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "V", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "MX", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "MY", 0.0f);
     return;
   }
 
@@ -649,11 +649,11 @@ void Autopilot::Navigate(float seconds) {
       motor->IsGrounded()) {
     hr::Weapon* weapon = motor->GetWeapon();
     if (weapon && preferredSlot_ > 0 && motor->GetCurrentWeapon() != preferredSlot_) {
-      Controls::TapButton(kSlotButtons[preferredSlot_]);
+      Controls::TapButton(GetRuntime(), kSlotButtons[preferredSlot_]);
       hr::Log::Game(hr::Str("autoplay: back to weapon ", preferredSlot_ + 1));
     } else if (weapon && !weapon->IsClipFull()) {
       // Said once per reload: the motor is reloading by the next look.
-      Controls::TapButton("R");
+      Controls::TapButton(GetRuntime(), "R");
       hr::Log::Game("autoplay: reloading in a lull");
     }
   }
@@ -661,10 +661,10 @@ void Autopilot::Navigate(float seconds) {
   hr::Vec3 goal;
   if (!NextGoal(goal)) {
     SetActivity(AutopilotActivity::Waiting);
-    Controls::SetAxisOverride("H", 0.0f);
-    Controls::SetAxisOverride("V", 0.0f);
-    Controls::SetAxisOverride("MX", 0.0f);
-    Controls::SetAxisOverride("MY", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "H", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "V", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "MX", 0.0f);
+    Controls::SetAxisOverride(GetRuntime(), "MY", 0.0f);
     return;
   }
   Steer(goal, seconds, kWalkPitch);
@@ -688,8 +688,8 @@ void Autopilot::Steer(const hr::Vec3& goal, float seconds, float lookPitch) {
       bot::TurnToward(yawError, lookPitch - camera->Vertical, GetRuntime().GetTime().unscaledDeltaTime,
                       GetRuntime().GetTimeScale(), camera->HorizontalRotateSpeed,
                       camera->VerticalRotateSpeed, style);
-  Controls::SetAxisOverride("MX", look.mx);
-  Controls::SetAxisOverride("MY", look.my);
+  Controls::SetAxisOverride(GetRuntime(), "MX", look.mx);
+  Controls::SetAxisOverride(GetRuntime(), "MY", look.my);
 
   const float heading = motor->GetHorizontalLookAngle();
   hr::Vec2 stick = bot::MoveStickToward(from, goal, heading);
@@ -712,8 +712,8 @@ void Autopilot::Steer(const hr::Vec3& goal, float seconds, float lookPitch) {
     const hr::Vec2 relative = stuck_.GetStick();
     stick = bot::MoveStickAlong(right * relative.x + forward * relative.y, heading);
   }
-  Controls::SetAxisOverride("H", stick.x);
-  Controls::SetAxisOverride("V", stick.y);
+  Controls::SetAxisOverride(GetRuntime(), "H", stick.x);
+  Controls::SetAxisOverride(GetRuntime(), "V", stick.y);
 }
 
 bool Autopilot::Look(const hr::Vec3& point, float degreesPerSecond) {
@@ -727,8 +727,8 @@ bool Autopilot::Look(const hr::Vec3& point, float degreesPerSecond) {
       bot::TurnToward(yawError, pitchError, GetRuntime().GetTime().unscaledDeltaTime,
                       GetRuntime().GetTimeScale(), camera->HorizontalRotateSpeed,
                       camera->VerticalRotateSpeed, style);
-  Controls::SetAxisOverride("MX", stick.mx);
-  Controls::SetAxisOverride("MY", stick.my);
+  Controls::SetAxisOverride(GetRuntime(), "MX", stick.mx);
+  Controls::SetAxisOverride(GetRuntime(), "MY", stick.my);
   return std::abs(yawError) < kOnTargetDegrees && std::abs(pitchError) < kOnTargetDegrees;
 }
 
@@ -782,16 +782,16 @@ void Autopilot::Hold(const char* button, bool held) {
     if (held == fireHeld_) return;
     fireHeld_ = held;
   }
-  if (held) Controls::PressButton(button);
-  else Controls::ReleaseButton(button);
+  if (held) Controls::PressButton(GetRuntime(), button);
+  else Controls::ReleaseButton(GetRuntime(), button);
 }
 
 void Autopilot::HandsOff() {
-  if (!Controls::GetInstalled()) return;
-  Controls::SetAxisOverride("H", 0.0f);
-  Controls::SetAxisOverride("V", 0.0f);
-  Controls::SetAxisOverride("MX", 0.0f);
-  Controls::SetAxisOverride("MY", 0.0f);
+  if (!GetRuntime().GetService<Controls>()) return;
+  Controls::SetAxisOverride(GetRuntime(), "H", 0.0f);
+  Controls::SetAxisOverride(GetRuntime(), "V", 0.0f);
+  Controls::SetAxisOverride(GetRuntime(), "MX", 0.0f);
+  Controls::SetAxisOverride(GetRuntime(), "MY", 0.0f);
   if (fireHeld_) Hold("F", false);
 }
 
