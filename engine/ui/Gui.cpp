@@ -11,17 +11,20 @@ UiSystem* Current(UiSystem* current) {
   return current;
 }
 
+// Outside the GUI step there is no one UI to ask: code there reads its runtime's UiSystem service.
+Vec2 ScreenOf(const UiSystem* current) {
+  if (!current) {
+    Log::WarnOnce("gui-screen-outside", "Gui screen size read outside OnGui reads as 0");
+    return Vec2(0.0f);
+  }
+  return current->GetScreenSize();
+}
+
 }  // namespace
 
-float Gui::GetScreenWidth() {
-  UiSystem* ui = current_ ? current_ : installed_;
-  return ui ? ui->GetScreenSize().x : 0.0f;
-}
+float Gui::GetScreenWidth() { return ScreenOf(current_).x; }
 
-float Gui::GetScreenHeight() {
-  UiSystem* ui = current_ ? current_ : installed_;
-  return ui ? ui->GetScreenSize().y : 0.0f;
-}
+float Gui::GetScreenHeight() { return ScreenOf(current_).y; }
 
 void Gui::DrawTexture(const UiRect& rect, const Texture* texture, const Color& tint) {
   UiSystem* ui = Current(current_);

@@ -16,7 +16,7 @@ public:
   // The colour that draws without one of their own use; white at the start of every GUI step.
   static inline Color color = Color::White();
 
-  // The screen of the running UI, in pixels (0 when there is none).
+  // The screen of the UI whose GUI step is running, in pixels; 0 outside OnGui (one log line).
   static float GetScreenWidth();
   static float GetScreenHeight();
 
@@ -28,8 +28,7 @@ public:
 
 private:
   friend class UiSystem;
-  static inline UiSystem* current_ = nullptr;    // set while the GUI step runs
-  static inline UiSystem* installed_ = nullptr;  // the live UI, for the screen size
+  static inline UiSystem* current_ = nullptr;  // set while the GUI step runs
 };
 
 }  // namespace hr

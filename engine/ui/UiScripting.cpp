@@ -1,7 +1,5 @@
 #include "engine/ui/UiScripting.h"
 
-#include <memory>
-
 #include "engine/app/AppHooks.h"
 #include "engine/app/ScenarioHooks.h"
 #include "engine/core/GameObject.h"
@@ -30,13 +28,13 @@ std::optional<std::string> TextOf(Runtime& runtime, std::string_view path) {
 
 namespace {
 
-// The program's UI lives from the start hooks to the quit hooks; scenarios click and read
-// labels through it.
-std::unique_ptr<UiSystem> gProgramUi;
-
+// The program's UI is a service the runtime owns from the start hooks to the quit hooks; scenarios
+// click and read labels through it. The quit hook removes it so that the program ends in the
+// order it always has (the UI goes before the store is flushed and the devices stop); a runtime
+// that goes without quitting drops it itself.
 const AppHookRegistration kProgramUi({"ui", 0,
     [](Runtime& runtime) {
-      gProgramUi = std::make_unique<UiSystem>(runtime);
+      runtime.EmplaceService<UiSystem>(runtime);
       ScenarioHooks& hooks = ScenarioHooks::Installed();
       hooks.click = [](Runtime& running, std::string_view path) {
         std::string whyNot;
@@ -45,7 +43,7 @@ const AppHookRegistration kProgramUi({"ui", 0,
       };
       hooks.text = [](Runtime& running, std::string_view path) { return TextOf(running, path); };
     },
-    [](Runtime&) { gProgramUi.reset(); }});
+    [](Runtime& runtime) { runtime.RemoveService<UiSystem>(); }});
 
 }  // namespace
 

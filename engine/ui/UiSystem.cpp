@@ -16,14 +16,12 @@
 
 namespace hr {
 
-// The hooks reach the system through this token, so that they go quiet once it is gone.
 UiSystem::UiSystem(Runtime& runtime)
     : runtime_(runtime) {
   if (runtime.GetService<UiSystem>()) {
     Log::Warn("a second UI was made for one runtime; the newer one takes over");
   }
   runtime.SetService<UiSystem>(this);
-  Gui::installed_ = this;
   hooks_[0] = runtime.AddFrameHook(FramePhase::BeginFrame, [this] { BeginFrame(); });
   hooks_[1] = runtime.AddFrameHook(FramePhase::AfterLateUpdate, [this] { OpenGui(); });
   hooks_[2] = runtime.AddFrameHook(FramePhase::AfterGui, [this] { CloseGui(); });
@@ -32,9 +30,10 @@ UiSystem::UiSystem(Runtime& runtime)
 }
 
 UiSystem::~UiSystem() {
-  if (runtime_.GetService<UiSystem>() == this) runtime_.SetService<UiSystem>(nullptr);
-  if (Gui::installed_ == this) Gui::installed_ = nullptr;
   if (Gui::current_ == this) Gui::current_ = nullptr;
+  // Once the runtime has gone (its frame hooks with it) there is nothing to uninstall from.
+  if (!hooks_[0].IsRegistered()) return;
+  if (runtime_.GetService<UiSystem>() == this) runtime_.SetService<UiSystem>(nullptr);
 }
 
 void UiSystem::SetScreenSize(const Vec2& pixels) {

@@ -22,15 +22,15 @@ class InputState;
 class Runtime;
 class Texture;
 
-// Made once by the program after the runtime (tests make their own); it installs itself as the
-// runtime's UiSystem service and hooks into the frame:
+// The program's is a service the runtime owns, made by the "ui" start hook (tests make their
+// own); it installs itself as the runtime's UiSystem service and hooks into the frame:
 //   BeginFrame       the screen size (from the RenderSystem service, when there is one) and
 //                    the pointer input of the frame (from the InputState service): a fresh
 //                    layout, then the events;
 //   AfterLateUpdate  layout and the canvases' quads, appended to the RenderSystem's 2D layer;
 //                    then the GUI step opens (see Gui), whose quads go there as they are drawn;
 //   AfterGui         the GUI step closes.
-// It must not outlive the runtime; the runtime may outlive it (its hooks then do nothing).
+// It may go before its runtime (its hooks go with it) or after it (it then touches nothing of it).
 class UiSystem {
 public:
   explicit UiSystem(Runtime& runtime);
@@ -91,7 +91,8 @@ private:
   void CloseGui();
 
   Runtime& runtime_;
-  FrameHook hooks_[3];  // input at the frame's start, the GUI opened and closed around OnGui
+  FrameHook hooks_[3];  // input at the frame's start, the GUI opened and closed around OnGui;
+                        // registered while the runtime lives
   Vec2 screenSize_{1280.0f, 720.0f};
   UiLayout layout_;
   PointerEvents pointers_{layout_};

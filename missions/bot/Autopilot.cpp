@@ -142,8 +142,8 @@ void Autopilot::TurnCamera(float yawError, float pitchError, const bot::TurnStyl
       bot::TurnToward(yawError, pitchError, GetRuntime().GetTime().unscaledDeltaTime,
                       GetRuntime().GetTimeScale(), camera->HorizontalRotateSpeed,
                       camera->VerticalRotateSpeed, style);
-  Controls::SetAxisOverride("MX", stick.mx);
-  Controls::SetAxisOverride("MY", stick.my);
+  Controls::SetAxisOverride(GetRuntime(), "MX", stick.mx);
+  Controls::SetAxisOverride(GetRuntime(), "MY", stick.my);
 }
 
 void Autopilot::Hold(const char* button, bool held) {
@@ -151,13 +151,13 @@ void Autopilot::Hold(const char* button, bool held) {
     if (held == fireHeld_) return;
     fireHeld_ = held;
   }
-  if (held) Controls::PressButton(button);
-  else Controls::ReleaseButton(button);
+  if (held) Controls::PressButton(GetRuntime(), button);
+  else Controls::ReleaseButton(GetRuntime(), button);
 }
 
 void Autopilot::HandsOff() {
-  if (!Controls::GetInstalled()) return;
-  bot::CentreSticks();
+  if (!GetRuntime().GetService<Controls>()) return;
+  bot::CentreSticks(GetRuntime());
   if (fireHeld_) Hold("F", false);
 }
 

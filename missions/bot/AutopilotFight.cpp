@@ -83,7 +83,7 @@ void Autopilot::Arm() {
       hr::Log::Game(hr::Str("autoplay: taking weapon ", slot + 1));
       preferredSlot_ = slot;
     }
-    Controls::TapButton(bot::kSlotButtons[slot]);
+    Controls::TapButton(GetRuntime(), bot::kSlotButtons[slot]);
     return;
   }
 }
@@ -191,7 +191,7 @@ void Autopilot::Fight(int target) {
   hr::Weapon* weapon = motor->GetWeapon();
   const bool empty = weapon && weapon->IsClipEmpty();
   if (empty && !motor->IsReloading() && !motor->IsChangingWeapon() && !SwitchFromEmptyClip(*motor)) {
-    Controls::TapButton("R");
+    Controls::TapButton(GetRuntime(), "R");
   }
 
   const hr::Vec3 aim = bot::LeadPoint(position + hr::Vec3(0.0f, bot::kChestHeight, 0.0f),
@@ -215,8 +215,8 @@ void Autopilot::Fight(int target) {
   } else {
     SetActivity(AutopilotActivity::Fighting, &enemyObject);
   }
-  Controls::SetAxisOverride("H", stick.x);
-  Controls::SetAxisOverride("V", stick.y);
+  Controls::SetAxisOverride(GetRuntime(), "H", stick.x);
+  Controls::SetAxisOverride(GetRuntime(), "V", stick.y);
 }
 
 bool Autopilot::SwitchFromEmptyClip(const hr::CharacterMotor& motor) {
@@ -226,7 +226,7 @@ bool Autopilot::SwitchFromEmptyClip(const hr::CharacterMotor& motor) {
     const hr::GameObject* held = motor.Weapons[static_cast<std::size_t>(slot)].Get();
     const hr::Weapon* other = held ? held->GetComponent<hr::Weapon>() : nullptr;
     if (!other || other->IsClipEmpty()) continue;
-    Controls::TapButton(bot::kSlotButtons[slot]);
+    Controls::TapButton(GetRuntime(), bot::kSlotButtons[slot]);
     hr::Log::Game(hr::Str("autoplay: clip empty; switching to weapon ", slot + 1));
     return true;
   }

@@ -35,11 +35,11 @@ inline bool IsPartOf(const hr::GameObject& part, const hr::GameObject& whole) {
 }
 
 // Lets go of both sticks: no walking, no turning.
-inline void CentreSticks() {
-  Controls::SetAxisOverride("H", 0.0f);
-  Controls::SetAxisOverride("V", 0.0f);
-  Controls::SetAxisOverride("MX", 0.0f);
-  Controls::SetAxisOverride("MY", 0.0f);
+inline void CentreSticks(hr::Runtime& runtime) {
+  Controls::SetAxisOverride(runtime, "H", 0.0f);
+  Controls::SetAxisOverride(runtime, "V", 0.0f);
+  Controls::SetAxisOverride(runtime, "MX", 0.0f);
+  Controls::SetAxisOverride(runtime, "MY", 0.0f);
 }
 
 }  // namespace bot

@@ -33,7 +33,7 @@ void Autopilot::Navigate(float seconds) {
   const ObjectiveHandler* handler = handler_.Get();
   if (handler && handler->IsFading()) {
     // The screen is covered while the objectives swap: wait for the next one.
-    bot::CentreSticks();
+    bot::CentreSticks(GetRuntime());
     return;
   }
 
@@ -45,7 +45,7 @@ void Autopilot::Navigate(float seconds) {
   hr::Vec3 goal;
   if (!NextGoal(goal)) {
     SetActivity(AutopilotActivity::Waiting);
-    bot::CentreSticks();
+    bot::CentreSticks(GetRuntime());
     return;
   }
   Steer(goal, seconds, kWalkPitch);
@@ -57,11 +57,11 @@ void Autopilot::TendWeapons(hr::CharacterMotor& motor) {
   if (motor.IsReloading() || motor.IsChangingWeapon() || motor.IsCarrying() || !motor.IsGrounded()) return;
   hr::Weapon* weapon = motor.GetWeapon();
   if (weapon && preferredSlot_ > 0 && motor.GetCurrentWeapon() != preferredSlot_) {
-    Controls::TapButton(bot::kSlotButtons[preferredSlot_]);
+    Controls::TapButton(GetRuntime(), bot::kSlotButtons[preferredSlot_]);
     hr::Log::Game(hr::Str("autoplay: back to weapon ", preferredSlot_ + 1));
   } else if (weapon && !weapon->IsClipFull()) {
     // Said once per reload: the motor is reloading by the next look.
-    Controls::TapButton("R");
+    Controls::TapButton(GetRuntime(), "R");
     hr::Log::Game("autoplay: reloading in a lull");
   }
 }
@@ -166,6 +166,6 @@ void Autopilot::Steer(const hr::Vec3& goal, float seconds, float lookPitch) {
     const hr::Vec2 relative = stuck_.GetStick();
     stick = bot::MoveStickAlong(right * relative.x + forward * relative.y, heading);
   }
-  Controls::SetAxisOverride("H", stick.x);
-  Controls::SetAxisOverride("V", stick.y);
+  Controls::SetAxisOverride(GetRuntime(), "H", stick.x);
+  Controls::SetAxisOverride(GetRuntime(), "V", stick.y);
 }

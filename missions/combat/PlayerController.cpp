@@ -45,12 +45,13 @@ void PlayerController::RequestStartWeapon(hr::CharacterMotor& motor) {
 
 void PlayerController::OnUpdate() {
   using Controls = hr::TouchControls;
+  const hr::Runtime& runtime = GetRuntime();
 
   bool jump = false;
   if (!_wasSpaceDown) {
-    _wasSpaceDown = Controls::GetButton("Jump");
+    _wasSpaceDown = Controls::GetButton(runtime, "Jump");
     jump = _wasSpaceDown;
-  } else if (!Controls::GetButton("Jump")) {
+  } else if (!Controls::GetButton(runtime, "Jump")) {
     _wasSpaceDown = false;
   }
 
@@ -58,12 +59,12 @@ void PlayerController::OnUpdate() {
   if (!motor) return;
   if (jump) motor->InputJump();
 
-  if (Controls::GetButtonDown("C")) Crouch = !Crouch;
+  if (Controls::GetButtonDown(runtime, "C")) Crouch = !Crouch;
   if (Crouch) motor->InputCrouch();
 
   bool slotPressed = false;
   for (int slot = 0; slot < static_cast<int>(kSlotButtons.size()); ++slot) {
-    if (Controls::GetButton(kSlotButtons[slot])) {
+    if (Controls::GetButton(runtime, kSlotButtons[slot])) {
       motor->RequestWeapon(slot);
       slotPressed = true;
     }
@@ -72,13 +73,13 @@ void PlayerController::OnUpdate() {
   if (slotPressed) _startWeaponPending = false;
   if (_startWeaponPending) RequestStartWeapon(*motor);
 
-  if (Controls::GetButton("R")) motor->InputReload();
-  if (Controls::GetButton("F")) motor->RequestFire();
+  if (Controls::GetButton(runtime, "R")) motor->InputReload();
+  if (Controls::GetButton(runtime, "F")) motor->RequestFire();
 
-  if (Controls::GetButtonDown("Z")) aim = !aim;
+  if (Controls::GetButtonDown(runtime, "Z")) aim = !aim;
   if (aim) motor->InputZoom();
 
-  const hr::Vec3 direction = MoveDirection(Controls::GetAxis("H"), Controls::GetAxis("V"),
+  const hr::Vec3 direction = MoveDirection(Controls::GetAxis(runtime, "H"), Controls::GetAxis(runtime, "V"),
                                            motor->GetHorizontalLookAngle());
   motor->SetMovement(direction, kRunningPace);
 }

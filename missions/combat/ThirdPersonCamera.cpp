@@ -121,8 +121,10 @@ void ThirdPersonCamera::OnLateUpdate() {
   if (!(timeScale > 0.0f) || !Target) return;
 
   if (RotateWhenUnlocked) {
-    TurnAngles(Horizontal, Vertical, hr::TouchControls::GetAxis("MX"), hr::TouchControls::GetAxis("MY"),
-               HorizontalRotateSpeed, VerticalRotateSpeed, timeScale);
+    const hr::Runtime& runtime = GetRuntime();
+    TurnAngles(Horizontal, Vertical, hr::TouchControls::GetAxis(runtime, "MX"),
+               hr::TouchControls::GetAxis(runtime, "MY"), HorizontalRotateSpeed, VerticalRotateSpeed,
+               timeScale);
   }
   Vertical = std::clamp(Vertical, kMinVertical, kMaxVertical);
   if (hr::FollowCamera* rig = rig_.Get()) {

@@ -44,7 +44,6 @@ TouchControls::TouchControls(Runtime& runtime, const TouchSettings& settings)
   liftedScratch_.reserve(InputState::kMaxTouches);
   overUi_ = [this](const Vec2& point) { return IsOverUi(point); };
   runtime_.SetService<TouchControls>(this);
-  installed_ = this;
   hooks_[0] = runtime_.AddFrameHook(FramePhase::BeginFrame, [this] { Update(); });
   hooks_[1] = runtime_.AddFrameHook(FramePhase::AfterLateUpdate, [this] {
     if (RenderSystem* render = runtime_.GetService<RenderSystem>()) Draw(render->GetOverlay());
@@ -55,79 +54,60 @@ TouchControls::TouchControls(Runtime& runtime, const TouchSettings& settings)
 }
 
 TouchControls::~TouchControls() {
+  // Once the runtime has gone (its frame hooks with it) there is nothing to uninstall from.
+  if (!hooks_[0].IsRegistered()) return;
   if (runtime_.GetService<TouchControls>() == this) runtime_.SetService<TouchControls>(nullptr);
-  if (installed_ == this) installed_ = nullptr;
 }
 
 // [SECTION] Static reads and overrides
 
-void TouchControls::ReportNotInstalled(std::string_view name) {
-  Log::WarnOnce("touch controls not installed",
-                Str("touch controls: none are installed; \"", name, "\" reads as 0"));
+TouchControls* TouchControls::Find(const Runtime& runtime, std::string_view name) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (!controls) {
+    Log::WarnOnce("touch controls not installed",
+                  Str("touch controls: none are installed; \"", name, "\" reads as 0"));
+  }
+  return controls;
 }
 
-float TouchControls::GetAxis(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return 0.0f;
-  }
-  return installed_->controls_.GetAxis(name);
+float TouchControls::GetAxis(const Runtime& runtime, std::string_view name) {
+  const TouchControls* controls = Find(runtime, name);
+  return controls ? controls->controls_.GetAxis(name) : 0.0f;
 }
 
-bool TouchControls::GetButton(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.GetButton(name);
+bool TouchControls::GetButton(const Runtime& runtime, std::string_view name) {
+  const TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.GetButton(name);
 }
 
-bool TouchControls::GetButtonDown(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.GetButtonDown(name);
+bool TouchControls::GetButtonDown(const Runtime& runtime, std::string_view name) {
+  const TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.GetButtonDown(name);
 }
 
-bool TouchControls::GetButtonUp(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.GetButtonUp(name);
+bool TouchControls::GetButtonUp(const Runtime& runtime, std::string_view name) {
+  const TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.GetButtonUp(name);
 }
 
-bool TouchControls::SetAxisOverride(std::string_view name, float value) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.SetAxisOverride(name, value);
+bool TouchControls::SetAxisOverride(Runtime& runtime, std::string_view name, float value) {
+  TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.SetAxisOverride(name, value);
 }
 
-bool TouchControls::PressButton(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.PressButton(name);
+bool TouchControls::PressButton(Runtime& runtime, std::string_view name) {
+  TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.PressButton(name);
 }
 
-bool TouchControls::ReleaseButton(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.ReleaseButton(name);
+bool TouchControls::ReleaseButton(Runtime& runtime, std::string_view name) {
+  TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.ReleaseButton(name);
 }
 
-bool TouchControls::TapButton(std::string_view name) {
-  if (!installed_) {
-    ReportNotInstalled(name);
-    return false;
-  }
-  return installed_->controls_.TapButton(name);
+bool TouchControls::TapButton(Runtime& runtime, std::string_view name) {
+  TouchControls* controls = Find(runtime, name);
+  return controls && controls->controls_.TapButton(name);
 }
 
 // [SECTION] State and registration

@@ -1,11 +1,12 @@
 // The touch controls of one runtime: the on-screen stick and buttons, and the keyboard, mouse and
-// game controllers bound to the same names, read by name from anywhere:
+// game controllers bound to the same names, read by name through the runtime they belong to:
 //
-//   const float h = TouchControls::GetAxis("H");        // movement stick, -1 to 1
-//   if (TouchControls::GetButtonDown("C")) ToggleCrouch();
+//   const float h = TouchControls::GetAxis(GetRuntime(), "H");  // movement stick, -1 to 1
+//   if (TouchControls::GetButtonDown(GetRuntime(), "C")) ToggleCrouch();
 //
-// Made once by the program after the runtime (tests make their own); it installs itself as the
-// runtime's TouchControls service and the one the static reads use, and hooks into the frame:
+// The program's are a service the runtime owns (see TouchProgram); tests make their own, which
+// may go before their runtime or after it. They install themselves as the runtime's
+// TouchControls service, which the static reads use, and hook into the frame:
 //   BeginFrame       fingers, keys, mouse and controllers become this frame's axes and buttons;
 //                    scene buttons whose finger lifted run their actions;
 //   AfterLateUpdate  the on-screen controls are drawn into the 2D layer (when a renderer is).
@@ -44,28 +45,26 @@ public:
   TouchControls(const TouchControls&) = delete;
   TouchControls& operator=(const TouchControls&) = delete;
 
-  // [SECTION] Reading by name, from the installed controls (the last made). An unknown name, or
-  // no controls installed, reads 0 / not pressed and is logged once.
-  static float GetAxis(std::string_view name);
+  // [SECTION] Reading by name, from the runtime's TouchControls service. An unknown name, or
+  // no controls installed there, reads 0 / not pressed and is logged once.
+  static float GetAxis(const Runtime& runtime, std::string_view name);
   // Held now, or pressed at some point this frame.
-  static bool GetButton(std::string_view name);
+  static bool GetButton(const Runtime& runtime, std::string_view name);
   // Went down this frame.
-  static bool GetButtonDown(std::string_view name);
+  static bool GetButtonDown(const Runtime& runtime, std::string_view name);
   // Went up this frame.
-  static bool GetButtonUp(std::string_view name);
+  static bool GetButtonUp(const Runtime& runtime, std::string_view name);
 
-  // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), seen by the next
-  // frame. False for an unknown name, a bad value, or no controls installed.
+  // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), on the runtime's
+  // controls, seen by the next frame. False for an unknown name, a bad value, or no controls
+  // installed.
   // Adds `value` to the axis every frame until set again; 0 ends it.
-  static bool SetAxisOverride(std::string_view name, float value);
+  static bool SetAxisOverride(Runtime& runtime, std::string_view name, float value);
   // Holds the button until ReleaseButton.
-  static bool PressButton(std::string_view name);
-  static bool ReleaseButton(std::string_view name);
+  static bool PressButton(Runtime& runtime, std::string_view name);
+  static bool ReleaseButton(Runtime& runtime, std::string_view name);
   // Pressed and released within the next frame: down, held and up in that frame.
-  static bool TapButton(std::string_view name);
-
-  // The controls the static calls use, or null.
-  static TouchControls* GetInstalled() { return installed_; }
+  static bool TapButton(Runtime& runtime, std::string_view name);
 
   // [SECTION] State
   VirtualControls& GetControls() { return controls_; }
@@ -103,7 +102,8 @@ private:
   void FeedTouches(const TouchLayout* layout);
   void RunLiftActions();
   void Animate(float seconds, bool touching, bool desktopUsed);
-  static void ReportNotInstalled(std::string_view name);
+  // The runtime's controls, or null (logged once, naming what was read).
+  static TouchControls* Find(const Runtime& runtime, std::string_view name);
 
   Runtime& runtime_;
   TouchSettings settings_;
@@ -131,8 +131,8 @@ private:
   Vec2 stickBaseShown_{-1.0f};
   Vec2 stickKnobShown_{-1.0f};
 
-  FrameHook hooks_[2];  // read the input at the frame's start, draw after the late update
-  static inline TouchControls* installed_ = nullptr;
+  FrameHook hooks_[2];  // read the input at the frame's start, draw after the late update;
+                        // registered while the runtime lives
 };
 
 }  // namespace hr

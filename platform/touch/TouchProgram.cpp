@@ -1,6 +1,5 @@
 #include "platform/touch/TouchProgram.h"
 
-#include <memory>
 #include <string>
 
 #include "engine/app/AppHooks.h"
@@ -11,11 +10,6 @@
 namespace hr {
 namespace {
 
-std::unique_ptr<TouchControls>& ProgramControls() {
-  static std::unique_ptr<TouchControls> controls;
-  return controls;
-}
-
 ScenarioResult Unknown(const char* kind, std::string_view name) {
   return ScenarioResult::Fail("the touch controls have no " + std::string(kind) + " called \"" +
                               std::string(name) + "\"");
@@ -24,30 +18,31 @@ ScenarioResult Unknown(const char* kind, std::string_view name) {
 }  // namespace
 
 void StartProgramTouchControls(Runtime& runtime) {
-  ProgramControls() = std::make_unique<TouchControls>(runtime);
+  runtime.EmplaceService<TouchControls>(runtime);
   ScenarioHooks& hooks = ScenarioHooks::Installed();
-  hooks.axis = [](Runtime&, std::string_view axis, float value) {
-    if (TouchControls::SetAxisOverride(axis, value)) return ScenarioResult::Ok();
-    if (TouchControls::GetInstalled() && TouchControls::GetInstalled()->GetControls().FindAxis(axis) >= 0)
+  hooks.axis = [](Runtime& running, std::string_view axis, float value) {
+    if (TouchControls::SetAxisOverride(running, axis, value)) return ScenarioResult::Ok();
+    const TouchControls* controls = running.GetService<TouchControls>();
+    if (controls && controls->GetControls().FindAxis(axis) >= 0)
       return ScenarioResult::Fail("an axis cannot be held at " + std::to_string(value));
     return Unknown("axis", axis);
   };
-  hooks.button = [](Runtime&, std::string_view button, InputAction action) {
+  hooks.button = [](Runtime& running, std::string_view button, InputAction action) {
     bool known = false;
     switch (action) {
-      case InputAction::Down: known = TouchControls::PressButton(button); break;
-      case InputAction::Up: known = TouchControls::ReleaseButton(button); break;
-      case InputAction::Tap: known = TouchControls::TapButton(button); break;
+      case InputAction::Down: known = TouchControls::PressButton(running, button); break;
+      case InputAction::Up: known = TouchControls::ReleaseButton(running, button); break;
+      case InputAction::Tap: known = TouchControls::TapButton(running, button); break;
     }
     return known ? ScenarioResult::Ok() : Unknown("button", button);
   };
 }
 
-void StopProgramTouchControls(Runtime&) {
+void StopProgramTouchControls(Runtime& runtime) {
   ScenarioHooks& hooks = ScenarioHooks::Installed();
   hooks.axis = nullptr;
   hooks.button = nullptr;
-  ProgramControls().reset();
+  runtime.RemoveService<TouchControls>();
 }
 
 namespace {

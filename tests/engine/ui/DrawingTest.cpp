@@ -217,6 +217,8 @@ TEST_F(DrawingTest, TheGuiStepDrawsInScreenPixelsOverTheCanvases) {
   Gui::DrawRect({0, 0, 10, 10}, Color::White());  // outside the GUI step: nothing, one line
   EXPECT_EQ(ui.GetGuiDrawList().GetQuadCount(), 0u);
   EXPECT_TRUE(Log::Contains("[warning] Gui drawing outside OnGui draws nothing"));
+  EXPECT_EQ(Gui::GetScreenWidth(), 0.0f);  // nor a screen: code there asks its runtime's UI
+  EXPECT_TRUE(Log::Contains("[warning] Gui screen size read outside OnGui reads as 0"));
 }
 
 }  // namespace

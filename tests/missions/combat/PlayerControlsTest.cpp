@@ -62,10 +62,10 @@ protected:
 TEST_F(PlayerControlsTest, WeaponSlotThreeIsTakenAtTheStartAndTheSlotButtonsChangeIt) {
   Settle();
   EXPECT_EQ(motor->GetCurrentWeapon(), 3);
-  hr::TouchControls::PressButton("1");
+  hr::TouchControls::PressButton(runtime, "1");
   Run(0.1f);
   EXPECT_EQ(motor->GetCurrentWeapon(), 1);
-  hr::TouchControls::ReleaseButton("1");
+  hr::TouchControls::ReleaseButton(runtime, "1");
 }
 
 // The motor changes weapon only on the ground; a player who starts off it (shown before the floor
@@ -103,33 +103,33 @@ TEST_F(PlayerControlsTest, HoldingJumpJumpsOncePerPress) {
     }
     return takeOffs;
   };
-  hr::TouchControls::PressButton("Jump");
+  hr::TouchControls::PressButton(runtime, "Jump");
   EXPECT_EQ(countTakeOffs(120), 1);  // two seconds held: one jump, landed long since
-  hr::TouchControls::ReleaseButton("Jump");
+  hr::TouchControls::ReleaseButton(runtime, "Jump");
   runtime.Tick(kFrame);
-  hr::TouchControls::PressButton("Jump");
+  hr::TouchControls::PressButton(runtime, "Jump");
   EXPECT_EQ(countTakeOffs(60), 1);
-  hr::TouchControls::ReleaseButton("Jump");
+  hr::TouchControls::ReleaseButton(runtime, "Jump");
 }
 
 TEST_F(PlayerControlsTest, CrouchAndZoomAreToggles) {
   Settle();
-  hr::TouchControls::TapButton("C");
+  hr::TouchControls::TapButton(runtime, "C");
   Run(0.2f);
   EXPECT_TRUE(controls->Crouch);
   EXPECT_TRUE(motor->IsCrouching());
   Run(1.0f);
   EXPECT_TRUE(motor->IsCrouching());  // stays down until the next press
-  hr::TouchControls::TapButton("C");
+  hr::TouchControls::TapButton(runtime, "C");
   Run(0.2f);
   EXPECT_FALSE(controls->Crouch);
   EXPECT_FALSE(motor->IsCrouching());
 
-  hr::TouchControls::TapButton("Z");
+  hr::TouchControls::TapButton(runtime, "Z");
   Run(0.2f);
   EXPECT_TRUE(controls->aim);
   EXPECT_TRUE(motor->IsZooming());
-  hr::TouchControls::TapButton("Z");
+  hr::TouchControls::TapButton(runtime, "Z");
   Run(0.2f);
   EXPECT_FALSE(motor->IsZooming());
 }
@@ -138,9 +138,9 @@ TEST_F(PlayerControlsTest, ASlightDeflectionRunsAlongTheStickRelativeToTheCamera
   Settle();
   // The camera looks along +X: forward on the stick runs along +X.
   motor->SetLookTarget({50, 1.5f, 0});
-  hr::TouchControls::SetAxisOverride("V", 0.1f);
+  hr::TouchControls::SetAxisOverride(runtime, "V", 0.1f);
   Run(1.0f);
-  hr::TouchControls::SetAxisOverride("V", 0.0f);
+  hr::TouchControls::SetAxisOverride(runtime, "V", 0.0f);
   const hr::Vec3 velocity = motor->GetVelocity();
   EXPECT_NEAR(std::atan2(velocity.z, velocity.x), 0.0f, 0.05f);
   EXPECT_NEAR(glm::length(hr::Vec3(velocity.x, 0, velocity.z)), motor->RunSpeed, 0.2f);
@@ -151,17 +151,17 @@ TEST_F(PlayerControlsTest, FireAndReloadActWhileHeld) {
   Gun* gun = guns[3];
   gun->RayLayer = hr::LayerMask::All();
   motor->SetFireTarget({0, 1.4f, 30});
-  hr::TouchControls::PressButton("F");
+  hr::TouchControls::PressButton(runtime, "F");
   Run(0.5f);
-  hr::TouchControls::ReleaseButton("F");
+  hr::TouchControls::ReleaseButton(runtime, "F");
   const int left = gun->Clip;
   EXPECT_LT(left, gun->ClipSize);
   Run(0.2f);
   EXPECT_EQ(gun->Clip, left);  // released: no more shots
 
-  hr::TouchControls::PressButton("R");
+  hr::TouchControls::PressButton(runtime, "R");
   Run(motor->ReloadSeconds + 0.2f);
-  hr::TouchControls::ReleaseButton("R");
+  hr::TouchControls::ReleaseButton(runtime, "R");
   EXPECT_EQ(gun->Clip, gun->ClipSize);
 }
 
@@ -209,7 +209,7 @@ protected:
 };
 
 TEST_F(FollowCameraRulesTest, TheStickUpLowersThePitchDownToItsLimitAndTurnsScaleWithTime) {
-  hr::TouchControls::SetAxisOverride("MY", 1.0f);
+  hr::TouchControls::SetAxisOverride(runtime, "MY", 1.0f);
   float last = camera->Vertical;
   for (int frame = 0; frame < 60; ++frame) {
     runtime.Tick(kFrame);
@@ -217,12 +217,12 @@ TEST_F(FollowCameraRulesTest, TheStickUpLowersThePitchDownToItsLimitAndTurnsScal
     last = camera->Vertical;
   }
   EXPECT_EQ(camera->Vertical, ThirdPersonCamera::kMinVertical);
-  hr::TouchControls::SetAxisOverride("MY", -1.0f);
+  hr::TouchControls::SetAxisOverride(runtime, "MY", -1.0f);
   Run(2.0f);
   EXPECT_EQ(camera->Vertical, ThirdPersonCamera::kMaxVertical);
-  hr::TouchControls::SetAxisOverride("MY", 0.0f);
+  hr::TouchControls::SetAxisOverride(runtime, "MY", 0.0f);
 
-  hr::TouchControls::SetAxisOverride("MX", 1.0f);
+  hr::TouchControls::SetAxisOverride(runtime, "MX", 1.0f);
   runtime.SetTimeScale(0.5f);
   const float before = camera->Horizontal;
   runtime.Tick(kFrame);
@@ -231,7 +231,7 @@ TEST_F(FollowCameraRulesTest, TheStickUpLowersThePitchDownToItsLimitAndTurnsScal
   const float frozen = camera->Horizontal;
   Run(0.5f);
   EXPECT_EQ(camera->Horizontal, frozen);
-  hr::TouchControls::SetAxisOverride("MX", 0.0f);
+  hr::TouchControls::SetAxisOverride(runtime, "MX", 0.0f);
   runtime.SetTimeScale(1.0f);
 }
 

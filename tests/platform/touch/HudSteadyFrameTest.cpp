@@ -66,14 +66,14 @@ TEST(HudSteadyFrameTest, PlayingAllocatesNothing) {
     player->GetTransform().SetEulerAngles({0.0f, float(frame), 0.0f});
     runtime.Tick(1.0f / 60.0f);
     // What the game reads every frame, by name.
-    sum += TouchControls::GetAxis("H") + TouchControls::GetAxis("V") + TouchControls::GetAxis("MX");
+    for (const char* axis : {"H", "V", "MX"}) sum += TouchControls::GetAxis(runtime, axis);
     for (const char* name : {"Jump", "C", "Z", "F", "R", "0", "1", "2", "3", "Door"})
-      sum += TouchControls::GetButtonDown(name) ? 1.0f : 0.0f;
+      sum += TouchControls::GetButtonDown(runtime, name) ? 1.0f : 0.0f;
     ++frame;
   };
 
   for (int i = 0; i < 30; ++i) play();  // warm up: the art is made, lists reach their size
-  ASSERT_TRUE(TouchControls::GetButton("F"));
+  ASSERT_TRUE(TouchControls::GetButton(runtime, "F"));
   ASSERT_GT(render.GetOverlay().GetQuadCount(), 30u);
   long allocations = 0;
   {

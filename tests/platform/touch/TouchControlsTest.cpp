@@ -85,7 +85,7 @@ TEST_F(TouchControlsTest, AThumbOnTheLeftHalfMakesTheStickWhereItLands) {
   const StickState& stick = touch->GetSurface().GetStick();
   EXPECT_TRUE(stick.active);
   EXPECT_EQ(stick.origin, landing);
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 0.0f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
 
   struct Case {
     Vec2 offset;  // from the landing point, in stick radii (screen y down)
@@ -95,33 +95,33 @@ TEST_F(TouchControlsTest, AThumbOnTheLeftHalfMakesTheStickWhereItLands) {
   for (const Case c : {Case{{1, 0}, 1, 0}, Case{{0, -1}, 0, 1}, Case{{-0.5f, 0}, -(0.5f - dz) / (1 - dz), 0},
                        Case{{0, 0.1f}, 0, 0} /* inside the dead zone */, Case{{0.6f, -0.8f}, 0.6f, 0.8f}}) {
     Frame([&] { input.MoveTouch(1, landing + c.offset * Radius()); });
-    EXPECT_NEAR(TouchControls::GetAxis("H"), c.h, 1e-4f) << c.offset.x << "," << c.offset.y;
-    EXPECT_NEAR(TouchControls::GetAxis("V"), c.v, 1e-4f) << c.offset.x << "," << c.offset.y;
+    EXPECT_NEAR(TouchControls::GetAxis(runtime, "H"), c.h, 1e-4f) << c.offset.x << "," << c.offset.y;
+    EXPECT_NEAR(TouchControls::GetAxis(runtime, "V"), c.v, 1e-4f) << c.offset.x << "," << c.offset.y;
   }
 
   Frame([&] { input.EndTouch(1, landing); });
   EXPECT_FALSE(touch->GetSurface().GetStick().active);
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
-  EXPECT_EQ(TouchControls::GetAxis("V"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "V"), 0.0f);
 }
 
 TEST_F(TouchControlsTest, AThumbDraggedPastTheEdgePullsTheStickSoTurningBackIsImmediate) {
   const Vec2 landing{300, 400};
   Frame([&] { input.BeginTouch(1, landing); });
   Frame([&] { input.MoveTouch(1, landing + Vec2(3 * Radius(), 0)); });
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 1.0f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "H"), 1.0f);
   EXPECT_NEAR(touch->GetSurface().GetStick().origin.x, landing.x + 2 * Radius(), 1e-3f);
   // Back by a third of the radius: already past the base's centre would need the whole way
   // back with a fixed base; a pulled base reverses at once.
   Frame([&] { input.MoveTouch(1, landing + Vec2(1.5f * Radius(), 0)); });
-  EXPECT_LT(TouchControls::GetAxis("H"), 0.0f);
+  EXPECT_LT(TouchControls::GetAxis(runtime, "H"), 0.0f);
 
   layout->StickFollowsFinger = false;
   Frame([&] { input.EndTouch(1, landing); });
   Frame([&] { input.BeginTouch(2, landing); });
   Frame([&] { input.MoveTouch(2, landing + Vec2(3 * Radius(), 0)); });
   Frame([&] { input.MoveTouch(2, landing + Vec2(1.5f * Radius(), 0)); });
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 1.0f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "H"), 1.0f);
   EXPECT_EQ(touch->GetSurface().GetStick().origin, landing);
 }
 
@@ -129,7 +129,7 @@ TEST_F(TouchControlsTest, ASecondThumbOnTheLeftDoesNotTakeTheStick) {
   Frame([&] { input.BeginTouch(1, {200, 400}); });
   Frame([&] { input.BeginTouch(2, {400, 300}); });
   Frame([&] { input.MoveTouch(2, {400 + 2 * Radius(), 300}); });
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
   EXPECT_EQ(touch->GetSurface().GetStick().origin, Vec2(200, 400));
 }
 
@@ -141,14 +141,16 @@ TEST_F(TouchControlsTest, DraggingOnTheRightHalfGivesCameraDeltasScaledToTheScre
     const float unit = screen.y / 720.0f;
     const Vec2 start{screen.x * 0.75f, screen.y * 0.3f};
     Frame([&] { input.BeginTouch(5, start); });
-    EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
+    EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
     // 72 px right and 36 px up on a 720p screen: a tenth and a twentieth of its height.
     Frame([&] { input.MoveTouch(5, start + Vec2(72, -36) * unit); });
-    EXPECT_NEAR(TouchControls::GetAxis("MX"), 0.1f * layout->LookSensitivity, 1e-3f) << screen.y;
-    EXPECT_NEAR(TouchControls::GetAxis("MY"), 0.05f * layout->LookSensitivity, 1e-3f) << screen.y;
+    EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), 0.1f * layout->LookSensitivity, 1e-3f)
+        << screen.y;
+    EXPECT_NEAR(TouchControls::GetAxis(runtime, "MY"), 0.05f * layout->LookSensitivity, 1e-3f)
+        << screen.y;
     Frame();  // a finger that rests turns nothing
-    EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
-    EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);  // and it never moves the stick
+    EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
+    EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);  // and it never moves the stick
     Frame([&] { input.EndTouch(5, start); });
   }
 }
@@ -158,16 +160,16 @@ TEST_F(TouchControlsTest, DraggingOnTheRightHalfGivesCameraDeltasScaledToTheScre
 TEST_F(TouchControlsTest, AButtonIsDownHeldAndUpFrameByFrameAndKeptWhenTheThumbSlidesOff) {
   const Vec2 fire = ButtonCentre("F");
   Frame([&] { input.BeginTouch(3, fire); });
-  EXPECT_TRUE(TouchControls::GetButtonDown("F"));
-  EXPECT_TRUE(TouchControls::GetButton("F"));
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "F"));
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
   Frame([&] { input.MoveTouch(3, fire + Vec2(-300, -200)); });
-  EXPECT_FALSE(TouchControls::GetButtonDown("F"));
-  EXPECT_TRUE(TouchControls::GetButton("F"));
+  EXPECT_FALSE(TouchControls::GetButtonDown(runtime, "F"));
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
   Frame([&] { input.EndTouch(3, fire + Vec2(-300, -200)); });
-  EXPECT_TRUE(TouchControls::GetButtonUp("F"));
-  EXPECT_FALSE(TouchControls::GetButton("F"));
+  EXPECT_TRUE(TouchControls::GetButtonUp(runtime, "F"));
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
   Frame();
-  EXPECT_FALSE(TouchControls::GetButtonUp("F"));
+  EXPECT_FALSE(TouchControls::GetButtonUp(runtime, "F"));
 }
 
 TEST_F(TouchControlsTest, EachStandardButtonIsLargeEnoughAndAnswersToItsName) {
@@ -181,7 +183,7 @@ TEST_F(TouchControlsTest, EachStandardButtonIsLargeEnoughAndAnswersToItsName) {
     ASSERT_NE(found, placed.end()) << name;
     EXPECT_GE(found->target.radius * 2, 48.0f) << name;
     Frame([&] { input.BeginTouch(1, found->target.centre + Vec2(found->target.radius * 0.9f, 0)); });
-    EXPECT_TRUE(TouchControls::GetButtonDown(name)) << name;
+    EXPECT_TRUE(TouchControls::GetButtonDown(runtime, name)) << name;
     Frame([&] { input.EndTouch(1, found->target.centre); });
   }
 }
@@ -197,38 +199,38 @@ TEST_F(TouchControlsTest, EveryFingerOwnsTheControlItStartedOn) {
     input.MoveTouch(1, Vec2(250, 450) + Vec2(Radius(), 0));
     input.MoveTouch(3, {972, 200});
   });
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 1.0f);
-  EXPECT_TRUE(TouchControls::GetButton("F"));
-  EXPECT_NEAR(TouchControls::GetAxis("MX"), 0.1f * layout->LookSensitivity, 1e-3f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "H"), 1.0f);
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), 0.1f * layout->LookSensitivity, 1e-3f);
   // The camera finger crosses into the left half: it still turns the camera, not the stick.
   Frame([&] { input.MoveTouch(3, {400, 200}); });
-  EXPECT_LT(TouchControls::GetAxis("MX"), 0.0f);
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 1.0f);
+  EXPECT_LT(TouchControls::GetAxis(runtime, "MX"), 0.0f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "H"), 1.0f);
   // Lifting the stick's thumb leaves fire and camera as they are.
   Frame([&] { input.EndTouch(1, {250, 450}); });
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
-  EXPECT_TRUE(TouchControls::GetButton("F"));
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
 }
 
 TEST_F(TouchControlsTest, DraggingOffTheFireButtonAimsWhileFiring) {
   const Vec2 fire = ButtonCentre("F");
   Frame([&] { input.BeginTouch(2, fire); });
   Frame([&] { input.MoveTouch(2, fire + Vec2(2, 0)); });  // a thumb's wobble turns nothing
-  EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
   Frame([&] { input.MoveTouch(2, fire + Vec2(-70, 0)); });
-  EXPECT_LT(TouchControls::GetAxis("MX"), 0.0f);
-  EXPECT_TRUE(TouchControls::GetButton("F"));
+  EXPECT_LT(TouchControls::GetAxis(runtime, "MX"), 0.0f);
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
 
   layout->FireAims = false;
   Frame([&] { input.EndTouch(2, fire); });
   Frame([&] { input.BeginTouch(2, fire); });
   Frame([&] { input.MoveTouch(2, fire + Vec2(-70, 0)); });
-  EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
   // Other buttons never aim.
   const Vec2 jump = ButtonCentre("Jump");
   Frame([&] { input.BeginTouch(4, jump); });
   Frame([&] { input.MoveTouch(4, jump + Vec2(-90, 0)); });
-  EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
 }
 
 TEST_F(TouchControlsTest, HidingTheControlsLetsGoOfEveryFinger) {
@@ -246,19 +248,19 @@ TEST_F(TouchControlsTest, HidingTheControlsLetsGoOfEveryFinger) {
       input.BeginTouch(fireFinger, fire);
     });
     Frame([&] { input.MoveTouch(stickFinger, Vec2(250, 450) + Vec2(Radius(), 0)); });
-    ASSERT_TRUE(TouchControls::GetButton("F"));
+    ASSERT_TRUE(TouchControls::GetButton(runtime, "F"));
     show(false);  // the pause panel opens with the fire button held
     Frame();
-    EXPECT_TRUE(TouchControls::GetButtonUp("F"));
-    EXPECT_FALSE(TouchControls::GetButton("F"));
-    EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+    EXPECT_TRUE(TouchControls::GetButtonUp(runtime, "F"));
+    EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
+    EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
     Frame([&] { input.BeginTouch(9, fire); });  // hidden controls take no finger
-    EXPECT_FALSE(TouchControls::GetButton("F"));
+    EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
     // Shown again while the same fingers are still down: they take nothing until lifted.
     show(true);
     Frame([&] { input.MoveTouch(stickFinger, Vec2(250, 450) + Vec2(-Radius(), 0)); });
-    EXPECT_FALSE(TouchControls::GetButton("F"));
-    EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+    EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
+    EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
     Frame([&] {
       input.EndTouch(stickFinger, {250, 450});
       input.EndTouch(fireFinger, fire);
@@ -269,7 +271,7 @@ TEST_F(TouchControlsTest, HidingTheControlsLetsGoOfEveryFinger) {
   controlsObject->SetActive(false);
   Frame([&] { input.BeginTouch(7, {200, 300}); });
   Frame([&] { input.MoveTouch(7, {400, 300}); });
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
 }
 
 TEST_F(TouchControlsTest, AFingerOnAUiControlMovesNothingWhileAPlainPanelLetsItThrough) {
@@ -291,10 +293,10 @@ TEST_F(TouchControlsTest, AFingerOnAUiControlMovesNothingWhileAPlainPanelLetsItT
   Frame([&] { input.BeginTouch(1, {60, 60}); });
   Frame([&] { input.MoveTouch(1, {60 + 2 * Radius(), 60}); });
   EXPECT_FALSE(touch->GetSurface().GetStick().active);
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
   Frame([&] { input.BeginTouch(2, {100, 350}); });
   Frame([&] { input.MoveTouch(2, {100 + Radius(), 350}); });
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("H"), 1.0f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "H"), 1.0f);
   Frame([&] {
     input.EndTouch(1, {60, 60});
     input.EndTouch(2, {100, 350});
@@ -306,13 +308,13 @@ TEST_F(TouchControlsTest, AFingerOnAUiControlMovesNothingWhileAPlainPanelLetsItT
     input.MovePointer({60, 60});
     input.PressKey(KeyCode::Mouse0);
   });
-  EXPECT_FALSE(TouchControls::GetButton("F"));
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
   Frame([&] { input.ReleaseKey(KeyCode::Mouse0); });
   Frame([&] {
     input.MovePointer({640, 200});
     input.PressKey(KeyCode::Mouse0);
   });
-  EXPECT_TRUE(TouchControls::GetButtonDown("F"));
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "F"));
 }
 
 // [SECTION] Scene buttons
@@ -330,10 +332,10 @@ TEST_F(TouchControlsTest, ASceneButtonReadsByNameAndActsWhenTheFingerLiftsOverIt
   const Vec2 centre{1280 - 60, 160};
 
   Frame([&] { input.BeginTouch(1, centre); });
-  EXPECT_TRUE(TouchControls::GetButtonDown("Map"));
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "Map"));
   EXPECT_EQ(counter->presses, 0);  // the action waits for the lift
   Frame([&] { input.EndTouch(1, centre + Vec2(5, 5)); });
-  EXPECT_TRUE(TouchControls::GetButtonUp("Map"));
+  EXPECT_TRUE(TouchControls::GetButtonUp(runtime, "Map"));
   EXPECT_EQ(counter->presses, 1);
   EXPECT_TRUE(panel->IsActiveSelf());
 
@@ -349,7 +351,7 @@ TEST_F(TouchControlsTest, ASceneButtonReadsByNameAndActsWhenTheFingerLiftsOverIt
   layout->SetEnabled(false);
   Frame([&] { input.BeginTouch(3, centre); });
   Frame([&] { input.EndTouch(3, centre); });
-  EXPECT_FALSE(TouchControls::GetButton("Map"));
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "Map"));
   EXPECT_EQ(counter->presses, 1);
 }
 
@@ -364,14 +366,15 @@ TEST_F(TouchControlsTest, KeysGiveTheSameNames) {
                        Case{KeyCode::R, "R"}, Case{KeyCode::Mouse0, "F"}, Case{KeyCode::Alpha1, "0"},
                        Case{KeyCode::Alpha2, "1"}, Case{KeyCode::Alpha3, "2"}, Case{KeyCode::Alpha4, "3"}}) {
     Frame([&] { input.PressKey(c.key); });
-    EXPECT_TRUE(TouchControls::GetButtonDown(c.button)) << c.button;
+    EXPECT_TRUE(TouchControls::GetButtonDown(runtime, c.button)) << c.button;
     Frame();
-    EXPECT_TRUE(TouchControls::GetButton(c.button)) << c.button;
-    EXPECT_FALSE(TouchControls::GetButtonDown(c.button)) << c.button;
+    EXPECT_TRUE(TouchControls::GetButton(runtime, c.button)) << c.button;
+    EXPECT_FALSE(TouchControls::GetButtonDown(runtime, c.button)) << c.button;
     Frame([&] { input.ReleaseKey(c.key); });
-    EXPECT_TRUE(TouchControls::GetButtonUp(c.button)) << c.button;
+    EXPECT_TRUE(TouchControls::GetButtonUp(runtime, c.button)) << c.button;
     Frame([&] { input.TapKey(c.key); });  // pressed and let go within one frame
-    EXPECT_TRUE(TouchControls::GetButtonDown(c.button) && TouchControls::GetButtonUp(c.button)) << c.button;
+    EXPECT_TRUE(TouchControls::GetButtonDown(runtime, c.button) &&
+                TouchControls::GetButtonUp(runtime, c.button)) << c.button;
   }
 
   struct Move {
@@ -383,8 +386,8 @@ TEST_F(TouchControlsTest, KeysGiveTheSameNames) {
                         Move{{KeyCode::A}, -1, 0}, Move{{KeyCode::D, KeyCode::W}, diagonal, diagonal},
                         Move{{KeyCode::W, KeyCode::UpArrow}, 0, 1}, Move{{KeyCode::A, KeyCode::D}, 0, 0}}) {
     Frame([&] { for (KeyCode key : m.keys) input.PressKey(key); });
-    EXPECT_NEAR(TouchControls::GetAxis("H"), m.h, 1e-5f);
-    EXPECT_NEAR(TouchControls::GetAxis("V"), m.v, 1e-5f);
+    EXPECT_NEAR(TouchControls::GetAxis(runtime, "H"), m.h, 1e-5f);
+    EXPECT_NEAR(TouchControls::GetAxis(runtime, "V"), m.v, 1e-5f);
     Frame([&] { for (KeyCode key : m.keys) input.ReleaseKey(key); });
   }
 }
@@ -392,22 +395,22 @@ TEST_F(TouchControlsTest, KeysGiveTheSameNames) {
 TEST_F(TouchControlsTest, MouseMotionTurnsTheCameraWhileTheRightButtonIsHeldOrTheMouseIsCaptured) {
   Frame([&] { input.MovePointer({640, 360}); });
   Frame([&] { input.MovePointer({712, 360}); });
-  EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
   Frame([&] {
     input.PressKey(KeyCode::Mouse1);
     input.MovePointer({784, 324});
   });
   const float expected = 72.0f / 720.0f * touch->GetSettings().desktop.mouseSensitivity;
-  EXPECT_NEAR(TouchControls::GetAxis("MX"), expected, 1e-4f);
-  EXPECT_NEAR(TouchControls::GetAxis("MY"), expected / 2, 1e-4f);
-  EXPECT_FALSE(TouchControls::GetButton("Z"));  // the right button looks, it does not zoom
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), expected, 1e-4f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MY"), expected / 2, 1e-4f);
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "Z"));  // the right button looks, it does not zoom
   Frame([&] { input.ReleaseKey(KeyCode::Mouse1); });
 
   input.SetRelativeMouse(true);
   Frame([&] { input.AddPointerMotion({-72, 0}); });
-  EXPECT_NEAR(TouchControls::GetAxis("MX"), -expected, 1e-4f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), -expected, 1e-4f);
   Frame([&] { input.PressKey(KeyCode::Mouse1); });
-  EXPECT_TRUE(TouchControls::GetButtonDown("Z"));  // captured, the right button zooms
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "Z"));  // captured, the right button zooms
   Frame([&] { input.ReleaseKey(KeyCode::Mouse1); });
 
   // Fingers on the screen come with mouse events mirroring them: those are ignored.
@@ -416,8 +419,8 @@ TEST_F(TouchControlsTest, MouseMotionTurnsTheCameraWhileTheRightButtonIsHeldOrTh
     input.PressKey(KeyCode::Mouse0);
     input.AddPointerMotion({300, 0});
   });
-  EXPECT_FALSE(TouchControls::GetButton("F"));
-  EXPECT_EQ(TouchControls::GetAxis("MX"), 0.0f);
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "MX"), 0.0f);
 }
 
 TEST_F(TouchControlsTest, GameControllersGiveTheSameNames) {
@@ -426,8 +429,8 @@ TEST_F(TouchControlsTest, GameControllersGiveTheSameNames) {
     input.SetGamepadAxis(7, GamepadAxis::LeftX, 0.1f);  // resting drift, inside the dead zone
     input.SetGamepadAxis(7, GamepadAxis::LeftY, -0.1f);
   });
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
-  EXPECT_EQ(TouchControls::GetAxis("V"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "V"), 0.0f);
   Frame([&] {
     input.SetGamepadAxis(7, GamepadAxis::LeftX, 0.0f);
     input.SetGamepadAxis(7, GamepadAxis::LeftY, -1.0f);  // pushed away: forward
@@ -435,13 +438,13 @@ TEST_F(TouchControlsTest, GameControllersGiveTheSameNames) {
     input.SetGamepadButton(7, GamepadButton::A, true);
     input.SetGamepadAxis(7, GamepadAxis::TriggerRight, 0.9f);
   });
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("V"), 1.0f);
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("MX"), touch->GetSettings().desktop.padLookSpeed);
-  EXPECT_TRUE(TouchControls::GetButtonDown("Jump"));
-  EXPECT_TRUE(TouchControls::GetButtonDown("F"));
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "V"), 1.0f);
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "MX"), touch->GetSettings().desktop.padLookSpeed);
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "Jump"));
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "F"));
   Frame([&] { input.SetGamepadAxis(7, GamepadAxis::TriggerRight, 0.2f); });
-  EXPECT_TRUE(TouchControls::GetButtonUp("F"));
-  EXPECT_TRUE(TouchControls::GetButton("Jump"));
+  EXPECT_TRUE(TouchControls::GetButtonUp(runtime, "F"));
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "Jump"));
 }
 
 // [SECTION] Fading, overrides, no controls
@@ -476,32 +479,51 @@ TEST_F(TouchControlsTest, DrawsTheControlsWhileShownAndNothingWhenFadedOrHidden)
 }
 
 TEST_F(TouchControlsTest, ScenarioOverridesDriveTheNamesFromTheNextFrame) {
-  EXPECT_TRUE(TouchControls::SetAxisOverride("V", 1.0f));
-  EXPECT_TRUE(TouchControls::PressButton("F"));
-  EXPECT_FALSE(TouchControls::PressButton("Fire"));
+  EXPECT_TRUE(TouchControls::SetAxisOverride(runtime, "V", 1.0f));
+  EXPECT_TRUE(TouchControls::PressButton(runtime, "F"));
+  EXPECT_FALSE(TouchControls::PressButton(runtime, "Fire"));
   Frame();
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("V"), 1.0f);
-  EXPECT_TRUE(TouchControls::GetButtonDown("F"));
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "V"), 1.0f);
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "F"));
   // A finger on the fire button and the override together: released only when both are.
   Frame([&] { input.BeginTouch(1, ButtonCentre("F")); });
-  EXPECT_TRUE(TouchControls::ReleaseButton("F"));
+  EXPECT_TRUE(TouchControls::ReleaseButton(runtime, "F"));
   Frame();
-  EXPECT_TRUE(TouchControls::GetButton("F"));
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
   Frame([&] { input.EndTouch(1, ButtonCentre("F")); });
-  EXPECT_TRUE(TouchControls::GetButtonUp("F"));
-  EXPECT_TRUE(TouchControls::TapButton("Jump"));
+  EXPECT_TRUE(TouchControls::GetButtonUp(runtime, "F"));
+  EXPECT_TRUE(TouchControls::TapButton(runtime, "Jump"));
   Frame();
-  EXPECT_TRUE(TouchControls::GetButtonDown("Jump") && TouchControls::GetButtonUp("Jump"));
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "Jump") &&
+              TouchControls::GetButtonUp(runtime, "Jump"));
 }
 
 TEST_F(TouchControlsTest, WithoutControlsEverythingReadsZero) {
   touch.reset();
-  EXPECT_EQ(TouchControls::GetInstalled(), nullptr);
-  EXPECT_EQ(TouchControls::GetAxis("H"), 0.0f);
-  EXPECT_FALSE(TouchControls::GetButton("Jump"));
-  EXPECT_FALSE(TouchControls::PressButton("Jump"));
+  EXPECT_EQ(runtime.GetService<TouchControls>(), nullptr);
+  EXPECT_EQ(TouchControls::GetAxis(runtime, "H"), 0.0f);
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "Jump"));
+  EXPECT_FALSE(TouchControls::PressButton(runtime, "Jump"));
+  EXPECT_TRUE(Log::Contains("[warning] touch controls: none are installed; \"H\" reads as 0"));
+  EXPECT_FALSE(Log::Contains("[warning] touch controls: none are installed; \"Jump\" reads as 0"));
   Frame([&] { input.BeginTouch(1, {200, 300}); });  // the layout's object outlives them safely
   controlsObject->SetActive(false);
+}
+
+TEST(TouchControlsLifetimeTest, ControlsMayGoAfterTheirRuntime) {
+  Log::SetEcho(false);
+  InputState input;
+  auto runtime = std::make_unique<Runtime>();
+  runtime->SetService<InputState>(&input);
+  auto touch = std::make_unique<TouchControls>(*runtime);
+  runtime->CreateActiveScene("touch").CreateObject("MobileControls")->AddComponent<TouchLayout>();
+  input.BeginFrame();
+  input.BeginTouch(1, {300, 400});
+  runtime->Tick(1.0f / 60);
+  ASSERT_TRUE(touch->GetSurface().GetStick().active);
+  runtime.reset();  // its layout lets go of the controls as the scene unloads
+  touch.reset();    // and they touch nothing of the runtime that went
+  Log::SetEcho(true);
 }
 
 TEST(TouchProgramTest, TheScenarioDriverWorksTheControlsByName) {
@@ -518,16 +540,44 @@ TEST(TouchProgramTest, TheScenarioDriverWorksTheControlsByName) {
   EXPECT_EQ(unknown.reason, "the touch controls have no button called \"Fire\"");
   EXPECT_FALSE(hooks.axis(runtime, "Vertical", 1.0f).ok);
   runtime.Tick(1.0f / 60);
-  EXPECT_FLOAT_EQ(TouchControls::GetAxis("V"), 1.0f);
-  EXPECT_TRUE(TouchControls::GetButtonDown("Jump") && TouchControls::GetButtonUp("Jump"));
+  EXPECT_FLOAT_EQ(TouchControls::GetAxis(runtime, "V"), 1.0f);
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "Jump") &&
+              TouchControls::GetButtonUp(runtime, "Jump"));
   EXPECT_TRUE(hooks.button(runtime, "F", InputAction::Up).ok);
   runtime.Tick(1.0f / 60);
-  EXPECT_TRUE(TouchControls::GetButtonUp("F"));
+  EXPECT_TRUE(TouchControls::GetButtonUp(runtime, "F"));
 
   StopProgramTouchControls(runtime);
-  EXPECT_EQ(TouchControls::GetInstalled(), nullptr);
+  EXPECT_EQ(runtime.GetService<TouchControls>(), nullptr);
   EXPECT_FALSE(hooks.axis || hooks.button);  // the driver then says none are installed
   runtime.Tick(1.0f / 60);
+  Log::SetEcho(true);
+}
+
+TEST(TouchProgramTest, TheRuntimeOwnsTheProgramsControlsSoTheNextRuntimeStartsClean) {
+  Log::SetEcho(false);
+  Log::ClearHistory();
+  {
+    Runtime first;
+    StartProgramTouchControls(first);
+    ASSERT_TRUE(TouchControls::PressButton(first, "F"));
+    ASSERT_TRUE(TouchControls::SetAxisOverride(first, "V", 1.0f));
+    first.Tick(1.0f / 60);
+    ASSERT_TRUE(TouchControls::GetButton(first, "F"));
+  }  // it never quit: its controls go with it
+  Runtime second;
+  EXPECT_EQ(second.GetService<TouchControls>(), nullptr);
+  EXPECT_FALSE(TouchControls::GetButton(second, "F"));
+  EXPECT_TRUE(Log::Contains("[warning] touch controls: none are installed; \"F\" reads as 0"));
+
+  StartProgramTouchControls(second);
+  second.Tick(1.0f / 60);
+  EXPECT_FALSE(TouchControls::GetButton(second, "F"));  // nothing held over from the first
+  EXPECT_EQ(TouchControls::GetAxis(second, "V"), 0.0f);
+  EXPECT_TRUE(ScenarioHooks::Installed().button(second, "F", InputAction::Tap).ok);
+  second.Tick(1.0f / 60);
+  EXPECT_TRUE(TouchControls::GetButtonDown(second, "F"));
+  StopProgramTouchControls(second);
   Log::SetEcho(true);
 }
 
