@@ -8,6 +8,7 @@
 #include "missions/combat/Gun.h"
 #include "missions/combat/GunEffects.h"
 #include "platform/kit/CharacterHealth.h"
+#include "platform/kit/HitReceiver.h"
 #include "tests/missions/combat/CombatFixture.h"
 
 namespace combat_test {
@@ -35,6 +36,15 @@ public:
 const auto kShotLog = hr::Registration<ShotLog>("CombatShotLog")
                           .Message<float>("OnFire", &ShotLog::OnFire)
                           .Message<GunShot>("OnShot", &ShotLog::OnShot);
+
+// Takes hits only through the typed call: it registers no "OnHit".
+class TypedOnlyReceiver : public hr::Component, public hr::HitReceiver {
+public:
+  int hits = 0;
+  void ReceiveHit(const hr::Hit&) override { ++hits; }
+};
+
+const auto kTypedOnly = hr::Registration<TypedOnlyReceiver>("CombatTypedOnlyReceiver");
 
 // A shooter at the origin facing +Z with a gun at head height; targets stand along +Z.
 class GunTest : public CombatTest {
@@ -267,15 +277,17 @@ TEST_F(GunTest, AHugeRateLetsAtMostTheCapLeaveInOneFrame) {
   EXPECT_EQ(shots->Fired(), 2 * Gun::kMaxShotsPerFrame) << "and again the next frame";
 }
 
-// The gun calls typed receivers (here the kit's health) and sends the others "OnHit" by name:
-// each hears the shot once.
+// The gun calls typed receivers (the kit's health; one that registers no message at all) and
+// sends the others "OnHit" by name: each hears the shot once.
 TEST_F(GunTest, AShotReachesTypedReceiversAndNamedListenersOnce) {
   hr::GameObject* target = Target({0, 1.5f, 10});
   auto* health = target->AddComponent<hr::CharacterHealth>();
+  auto* typedOnly = target->AddComponent<TypedOnlyReceiver>();
   gun->Damage = 30.0f;
   HoldFire(1);
   EXPECT_EQ(targetLog->hits.size(), 1u);
   EXPECT_FLOAT_EQ(health->Health, 70.0f);
+  EXPECT_EQ(typedOnly->hits, 1);
   EXPECT_EQ(gun->GetDeliveredHits(), 1);
 }
 
