@@ -5,7 +5,8 @@
 // Frame contract: controllers set this frame's intents in their OnUpdate (execution order below
 // the motor's); the motor carries them out in its own OnUpdate and then forgets the per-frame
 // ones (movement, fire, jump, crouch, zoom, reload). Look and fire targets stay until replaced.
-// While the game is paused (the KitHooks service's isPaused) the motor ignores its intents and stands still.
+// While the game is paused (the runtime's KitHooks say so) the motor ignores its intents and
+// stands still.
 #pragma once
 
 #include <cstdint>

@@ -23,8 +23,8 @@ bool SendHitByName(GameObject& target, Component& component, const Hit& hit) {
   } else {
     // The same key as SendMessage's, so the line is printed once whichever path met it.
     Log::WarnOnce(Str("message-type:", component.GetTypeName(), ":", kHitMessage),
-                  Str("message ", kHitMessage, " to ", component.GetTypeName(), " on ",
-                      target.GetPath(), " carries another payload than its handler takes; skipped"));
+                  Str("message ", kHitMessage, " to ", component.GetTypeName(), " on ", target.GetPath(),
+                      " carries another payload than its handler takes; skipped"));
     return false;
   }
   return true;
