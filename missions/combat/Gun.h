@@ -8,8 +8,8 @@
 //   "OnStartGunFire", "OnStopGunFire"  to the components of `Character`
 //   "OnFire" (float: the shot's delay in seconds within this frame)  to the gun's own object
 //   "OnShot" (GunShot: where the shot went)  to the gun's own object, after each shot's ray
-//   "OnHit" (hr::Hit)  to the object of the collider struck: hr::HitReceiver components take it
-//                      through ReceiveHit, the others that listen by name as this message
+//   "OnHit" (hr::Hit)  to the object of the collider struck, through hr::DeliverHit (components
+//                      that are hr::HitReceivers take it by ReceiveHit instead)
 //
 // The late step runs after the pose (which places the weapon and updates its aim origin).
 #pragma once
