@@ -17,7 +17,6 @@
 #include "gameflow/SceneLinks.h"
 #include "platform/ads/AdvertisingBridge.h"
 #include "platform/kit/CharacterHealth.h"
-#include "platform/kit/KitHooks.h"
 #include "platform/kit/PlayerCharacter.h"
 
 using gameflow::Need;
@@ -65,26 +64,24 @@ void ApplyLevelHealth(hr::CharacterHealth* health, std::span<const LevelHealth> 
   }
 }
 
-// The kit asks the game whether it is paused and tells it when the player died.
-void InstallKitHooks() {
-  hr::KitHooks& hooks = hr::KitHooks::Get();
-  hooks.isPaused = [] {
-    const GameManager_QM5* game = GameManager_QM5::instance.Get();
-    return game && game->State == GameStates::Paused;
-  };
-  hooks.playerDied = [](hr::GameObject&) {
-    if (GameManager_QM5* game = GameManager_QM5::instance.Get()) game->OnFailAfter(kFailSeconds);
-  };
+}  // namespace
+
+// [SECTION] What the kit asks
+
+bool GameManager_QM5::IsGamePaused() {
+  const GameManager_QM5* game = instance.Get();
+  return game && game->State == GameStates::Paused;
 }
 
-}  // namespace
+void GameManager_QM5::OnPlayerDied() {
+  if (GameManager_QM5* game = instance.Get()) game->OnFailAfter(kFailSeconds);
+}
 
 // [SECTION] Lifecycle
 
 void GameManager_QM5::OnCreate() {
   instance = this;
   State = GameStates::Paused;
-  InstallKitHooks();
 }
 
 void GameManager_QM5::OnStart() {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "gameflow/GlobalScripts.h"
+#include "gameflow/MissionController.h"
 
 namespace hr {
 class Canvas;
@@ -14,9 +15,8 @@ class CharacterHealth;
 class Text;
 }
 class GameDialogs_QM5;
-class MissionController;
 
-class GameManager_QM5 : public hr::Component {
+class GameManager_QM5 : public hr::Component, public ActivePlayerTaker {
 public:
   // The game controller of the loaded game scene; set when it is created.
   static inline hr::Ref<GameManager_QM5> instance;
@@ -34,6 +34,12 @@ public:
   hr::Ref<hr::Text> GamePlayStartTxt;      // the label that introduces the level
   hr::Ref<hr::GameObject> Tutorial;
   hr::Ref<hr::GameObject> ContinueBtn;     // the success panel's button to the next level
+
+  // [SECTION] What the game answers the character kit (see missions::InstallGameKitHooks)
+  // Whether the loaded game scene's controller is paused; false without one.
+  static bool IsGamePaused();
+  // The player died: the fail dialog 3 s later. Nothing without a game controller.
+  static void OnPlayerDied();
 
   // [SECTION] Operations
   // The level intro ended.
@@ -65,6 +71,9 @@ public:
   void OnTapRestartAfterSuccess();
   void OnTapNext();
   void OnTapMain();
+
+  // The mission controller's hand-over of the active player (sets `player`).
+  void TakeActivePlayer(hr::GameObject& chosen) override { player = &chosen; }
 
   void OnCreate() override;
   void OnStart() override;

@@ -7,7 +7,6 @@
 #include "engine/store/Store.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "gameflow/GameManager_QM5.h"
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/PersistentKeys.h"
 #include "gameflow/SceneLinks.h"
@@ -55,9 +54,9 @@ void MissionController::ActivatePlayer() {
     gameflow::ReportSkip(*this, "MiniMap is not set", "setting the minimap's target");
   }
 
-  GameManager_QM5* game = UICanvas ? UICanvas->GetComponent<GameManager_QM5>() : nullptr;
+  ActivePlayerTaker* game = UICanvas ? UICanvas->GetComponent<ActivePlayerTaker>() : nullptr;
   if (game) {
-    game->player = chosen;
+    game->TakeActivePlayer(*chosen);
   } else {
     gameflow::ReportSkip(*this, "UICanvas carries no GameManager_QM5",
                          "giving the game controller its player");

@@ -15,6 +15,16 @@ namespace hr {
 class Text;
 }
 
+// What takes the active player from the mission controller when it activates one: the game
+// controller on `UICanvas`. Declared here, where it is called, so that the mission controller
+// needs nothing of the game controller (which calls the mission controller).
+class ActivePlayerTaker {
+public:
+  virtual ~ActivePlayerTaker() = default;
+  // `player` is the active player character from now on.
+  virtual void TakeActivePlayer(hr::GameObject& player) = 0;
+};
+
 class MissionController : public hr::Component {
 public:
   // The mission controller of the loaded game scene; set when it is created.
@@ -24,7 +34,7 @@ public:
   // them into play order; entry i then belongs to play position i.
   std::vector<hr::Ref<hr::GameObject>> Players;  // one per player model
   hr::Ref<hr::GameObject> MiniMap;               // its target becomes the active player
-  hr::Ref<hr::GameObject> UICanvas;              // carries the game controller
+  hr::Ref<hr::GameObject> UICanvas;              // carries the game controller (ActivePlayerTaker)
   hr::Ref<ObjectiveHandlerBase> MH;              // its LevelsOrder gives the play order
   std::vector<hr::Ref<hr::GameObject>> EnemyinLevels;  // per level: enabled when play starts
   std::vector<hr::Ref<hr::GameObject>> IntroLevels;    // per level: the intro's object

@@ -31,7 +31,8 @@ void SetShown(const hr::Component& owner, std::string_view field,
 hr::Store* GetStore(const hr::Component& owner, std::string_view step);
 
 // [SECTION] Components reached by name: those of game folders built on this one (the level
-// camera sweep) and platform parts still to come (the minimap) are found through the registry.
+// camera sweep) and the minimap (whatever component of the scene's MiniMap takes a target) are
+// found through the registry.
 
 // Calls `operation` on the first component of `object` that has it and accepts `argument`.
 // False (and nothing called) when no component of the object has such an operation.

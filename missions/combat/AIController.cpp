@@ -14,7 +14,6 @@
 #include "gameflow/GameManager_QM5.h"
 #include "missions/combat/SightBudget.h"
 #include "platform/kit/CharacterMotor.h"
-#include "platform/kit/KitHooks.h"
 #include "platform/kit/PlayerCharacter.h"
 
 namespace {
@@ -24,11 +23,6 @@ constexpr float kRunPace = 1.0f;
 constexpr float kOnTargetMetres = 0.5f;   // the smoothed aim counts as on the target within this
 constexpr float kAimChaseRate = 20.0f;    // per second
 const hr::Vec3 kUp{0.0f, 1.0f, 0.0f};
-
-bool IsGamePaused() {
-  const GameManager_QM5* game = GameManager_QM5::instance.Get();
-  return game && game->State == GameStates::Paused;
-}
 
 hr::Vec3 CharacterTop(const hr::GameObject& object, const hr::Collider* capsule) {
   return object.GetTransform().GetPosition() + kUp * AIController::CharacterHeight(capsule);
@@ -65,6 +59,10 @@ float AIController::CharacterHeight(const hr::Collider* capsule) {
   return 1.0f;
 }
 
+bool AIController::IsEnemy(const hr::GameObject& object) {
+  return object.GetComponent<AIController>() != nullptr;
+}
+
 hr::Collider* AIController::FindCapsule(const hr::GameObject& object) {
   if (auto* collider = object.GetComponent<hr::CapsuleCollider>()) return collider;
   return object.GetComponent<hr::CharacterController>();
@@ -76,10 +74,6 @@ void AIController::OnCreate() {
   _hits.resize(kSightHits);
   sightSlot_ = GetScene().GetSystem<SightBudget>().Join();
   ownCapsule_ = FindCapsule(GetGameObject());
-  // The kit tells enemies from other characters by this controller.
-  hr::KitHooks::Get().isEnemy = [](const hr::GameObject& object) {
-    return object.GetComponent<AIController>() != nullptr;
-  };
 
   const hr::GameObject* first = targetobj.Get();
   if (!first) return;
@@ -158,7 +152,7 @@ bool AIController::FindEnemy() {
 }
 
 void AIController::OnUpdate() {
-  if (IsGamePaused()) return;
+  if (GameManager_QM5::IsGamePaused()) return;
   const bool wasAware = _isAware;
   hr::CharacterMotor* motor = Motor();
   if (!motor || !motor->IsAlive()) return;
@@ -295,6 +289,15 @@ void AIController::OnHit() {
   });
 }
 
+void AIController::TuneDistances(const missions::EnemyDistances& distances) {
+  using missions::EnemyDistances;
+  EnemyDistances::Apply(SightDistance, distances.sight);
+  EnemyDistances::Apply(NoticeDistance, distances.notice);
+  EnemyDistances::Apply(FriendHurtDistance, distances.friendHurt);
+  EnemyDistances::Apply(MinStandDistance, distances.minStand);
+  EnemyDistances::Apply(MaxStandDistance, distances.maxStand);
+}
+
 void AIController::OnFriendHit(const hr::Ref<hr::GameObject>& friendObject) {
   const hr::GameObject* comrade = friendObject.Get();
   if (!comrade) return;
@@ -322,7 +325,7 @@ const auto kRegistration = hr::Registration<AIController>("AIController")
                                .Field("FieldOfView", &AIController::FieldOfView)
                                .Operation("walking", &AIController::walking)
                                .Operation("turning", &AIController::turning)
-                               .Message("OnHit", &AIController::OnHit)
+                               .Message(hr::kHitMessage, &AIController::OnHit)
                                .Message<hr::Ref<hr::GameObject>>("OnFriendHit",
                                                                  &AIController::OnFriendHit);
 }  // namespace

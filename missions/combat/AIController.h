@@ -18,6 +18,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
+#include "missions/objectives/EnemyTuning.h"
+#include "platform/kit/HitReceiver.h"
 
 namespace hr {
 class CharacterMotor;
@@ -30,7 +32,7 @@ struct StandMove {
   float Magnitude = 0.0f;  // 0.5 walking pace, 1 running pace
 };
 
-class AIController : public hr::Component {
+class AIController : public hr::Component, public hr::HitReceiver, public missions::TunableEnemy {
 public:
   static constexpr int kSightHits = 64;      // hits one sight ray keeps
   // The sight ray ends this far past the player's character top: nothing beyond it can come
@@ -58,11 +60,17 @@ public:
   void walking();
   void turning();
 
-  // [SECTION] Messages
-  // "OnHit": aware at once; every enemy controller of the scene hears "OnFriendHit".
+  // [SECTION] Messages and typed calls
+  // "OnHit" (also without a hit record): aware at once; every enemy controller of the scene
+  // hears "OnFriendHit".
   void OnHit();
+  // A gun's hit: the same as "OnHit".
+  void ReceiveHit(const hr::Hit&) override { OnHit(); }
   // "OnFriendHit": a comrade (its object) was hit; aware when it is within FriendHurtDistance.
   void OnFriendHit(const hr::Ref<hr::GameObject>& friendObject);
+
+  // The missions' tuning of the perception and stand-off distances (kKeep leaves one as it is).
+  void TuneDistances(const missions::EnemyDistances& distances) override;
 
   // [SECTION] Read-only state
   bool IsAware() const { return _isAware; }
@@ -74,6 +82,8 @@ public:
   hr::GameObject* GetEnemy() const { return _enemy.Get(); }
 
   // [SECTION] The rules, as plain functions
+  // Whether `object` carries an enemy controller (what the kit asks to tell enemies apart).
+  static bool IsEnemy(const hr::GameObject& object);
   // Movement of an aware enemy at distance `r` from the player, by the five distance bands.
   static StandMove StandMovement(float r, float minStand, float maxStand);
   // Whether a player at `toPlayer` from the enemy is noticed without sight: close and standing.

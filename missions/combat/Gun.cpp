@@ -12,6 +12,7 @@
 #include "engine/core/Str.h"
 #include "engine/physics/Collider.h"
 #include "platform/kit/Hit.h"
+#include "platform/kit/HitReceiver.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void Gun::CastShot(float delay) {
   record.Normal = -GetDirection(_lastAimOrigin);
   record.Damage = Damage;
   record.Attacker = Character;
-  struck->SendMessage("OnHit", record);
+  hr::DeliverHit(*struck, record);
 }
 
 namespace {

@@ -1,14 +1,15 @@
 // A firearm on a weapon object, carried by the player or an enemy. The holder's motor aims it,
 // asks it to fire while the fire input lasts, allows or forbids firing and reloads it; the gun
-// paces its shots by its rate, spends its clip, casts one ray per shot and sends the struck
-// object "OnHit" with a hit record. It keeps a recoil offset that the pose uses to kick the
+// paces its shots by its rate, spends its clip, casts one ray per shot and delivers a hit record
+// to the struck object (hr::DeliverHit). It keeps a recoil offset that the pose uses to kick the
 // weapon, and tells its character when firing starts and stops.
 //
 // Messages sent:
 //   "OnStartGunFire", "OnStopGunFire"  to the components of `Character`
 //   "OnFire" (float: the shot's delay in seconds within this frame)  to the gun's own object
 //   "OnShot" (GunShot: where the shot went)  to the gun's own object, after each shot's ray
-//   "OnHit" (hr::Hit)  to the object of the collider struck
+//   "OnHit" (hr::Hit)  to the object of the collider struck, through hr::DeliverHit (components
+//                      that are hr::HitReceivers take it by ReceiveHit instead)
 //
 // The late step runs after the pose (which places the weapon and updates its aim origin).
 #pragma once
@@ -44,7 +45,7 @@ struct GunShot {
   hr::Vec3 Normal{0.0f};     // the surface's normal at the point struck (zero on a miss)
   float Delay = 0.0f;        // seconds after the frame's first shot that this one left
   bool Struck = false;       // the ray met something solid (also what the hit rule ignores)
-  bool Delivered = false;    // "OnHit" went to what was struck
+  bool Delivered = false;    // the hit went to what was struck
   hr::Ref<hr::GameObject> StruckObject;  // the object of the collider struck, if any
 };
 

@@ -1,10 +1,10 @@
 // The perception and stand-off distances of an enemy controller, set on enemies the missions
-// create. The controller is reached through the type registry by its name, so the missions build
-// without the combat folder.
+// create. The controller implements `TunableEnemy`, declared here with the code that calls it:
+// the missions tune enemies through a call the compiler checks and still build without the
+// combat folder, which includes this header (never the other way round).
 #pragma once
 
 namespace hr {
-class Component;
 class GameObject;
 }
 
@@ -18,12 +18,23 @@ struct EnemyDistances {
   float friendHurt = kKeep;
   float minStand = kKeep;
   float maxStand = kKeep;
+
+  // Writes `metres` into `field` unless it is negative (kKeep).
+  static void Apply(float& field, float metres) {
+    if (metres < 0.0f) return;
+    field = metres;
+  }
+};
+
+// An enemy controller as the missions tune it.
+class TunableEnemy {
+public:
+  virtual ~TunableEnemy() = default;
+  // Takes the distances that are not kKeep (EnemyDistances::Apply for each).
+  virtual void TuneDistances(const EnemyDistances& distances) = 0;
 };
 
 // The enemy controller of `object` (its own, not its children's), or null when it has none.
-hr::Component* FindEnemyController(const hr::GameObject& object);
-
-// Writes the distances that are not kKeep into `controller`.
-void ApplyEnemyDistances(hr::Component& controller, const EnemyDistances& distances);
+TunableEnemy* FindEnemyController(const hr::GameObject& object);
 
 }  // namespace missions

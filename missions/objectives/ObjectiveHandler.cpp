@@ -14,7 +14,6 @@
 #include "gameflow/MissionController.h"
 #include "missions/objectives/EnemyTuning.h"
 #include "missions/objectives/PlayerCarry.h"
-#include "platform/kit/KitHooks.h"
 
 // Sections: Tuning tables; Play order and set-up; Progression; Scenario steps and banners;
 // Fade and swap.
@@ -79,9 +78,9 @@ void ApplyTuning(const std::array<TuningRow, N>& table, int position, Objective&
     if (row.entry >= static_cast<int>(objective.AsociatedObjects.size())) continue;
     hr::GameObject* copy = objective.AsociatedObjects[row.entry].Instanced.Get();
     if (!copy) continue;
-    if (hr::Component* controller = missions::FindEnemyController(*copy)) {
-      missions::ApplyEnemyDistances(
-          *controller, EnemyDistances{row.sight, row.notice, row.friendHurt, kKeep, row.maxStand});
+    if (missions::TunableEnemy* controller = missions::FindEnemyController(*copy)) {
+      controller->TuneDistances(
+          EnemyDistances{row.sight, row.notice, row.friendHurt, kKeep, row.maxStand});
     }
   }
 }
@@ -102,9 +101,6 @@ ObjectiveHandler* ObjectiveHandler::Get() {
 
 void ObjectiveHandler::OnCreate() {
   ObjectiveHandlerBase::OnCreate();
-  hr::KitHooks::Get().enemyKilled = [](hr::GameObject&) {
-    if (ObjectiveHandler* handler = Get()) handler->EnemyKilled();
-  };
   if (MissionController* missions = MissionController::instance.Get()) Player = missions->Player;
   PutLevelsInPlayOrder();
   currentLevel = GlobalScripts::CurrLevelIndex;
@@ -215,9 +211,9 @@ void ObjectiveHandler::BringIn(Objective& objective, bool atSetUp) {
     entry.Instanced = entry.Prefab->Instantiate(GetScene(), at.GetPosition(), at.GetRotation());
     hr::GameObject* copy = entry.Instanced.Get();
     if (!copy) continue;  // the template has logged why
-    if (hr::Component* controller = missions::FindEnemyController(*copy)) {
+    if (missions::TunableEnemy* controller = missions::FindEnemyController(*copy)) {
       if (atSetUp) hr::Log::Game(hr::Str("Object Created", currentLevel));
-      missions::ApplyEnemyDistances(*controller, distances);
+      controller->TuneDistances(distances);
     }
   }
 }

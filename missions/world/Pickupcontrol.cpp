@@ -34,8 +34,8 @@ hr::GameObject* Pickupcontrol::SpawnGuard(hr::GameObject* at) {
   hr::GameObject* guard =
       chosen->Instantiate(GetScene(), place.GetPosition(), place.GetRotation(), &place);
   if (!guard) return nullptr;
-  if (hr::Component* controller = missions::FindEnemyController(*guard)) {
-    missions::ApplyEnemyDistances(*controller, kGuardDistances);
+  if (missions::TunableEnemy* controller = missions::FindEnemyController(*guard)) {
+    controller->TuneDistances(kGuardDistances);
   }
   return guard;
 }

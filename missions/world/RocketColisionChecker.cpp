@@ -14,7 +14,6 @@
 #include "gameflow/GlobalScripts.h"
 #include "missions/objectives/ObjectiveHandler.h"
 #include "missions/world/ContactBody.h"
-#include "platform/kit/KitHooks.h"
 
 namespace {
 
@@ -23,12 +22,6 @@ constexpr float kPartSideImpulse = 10.0f;  // x and z drawn from -10 to 10
 constexpr float kPartLiftImpulse = 10.0f;  // y drawn from 0 to 10
 
 }  // namespace
-
-void RocketColisionChecker::OnCreate() {
-  hr::KitHooks::Get().targetDestroyed = [](hr::GameObject& target, const hr::Hit&) {
-    OnKitTargetDestroyed(target);
-  };
-}
 
 void RocketColisionChecker::OnStart() { curLevel = GlobalScripts::CurrLevelIndex; }
 

@@ -41,10 +41,10 @@ public:
   // A car's volume may be a trigger (cars moved by code, kinematic, raise no solid contacts).
   void OnTriggerEnter(const hr::Collider& other);
 
-  // The kit's hand-over of a target tagged "explosive" or "MissionObj" at zero health.
+  // The kit's hand-over of a target tagged "explosive" or "MissionObj" at zero health (the game's
+  // kit hooks call it): the handler on the object tagged "control" destroys it.
   static void OnKitTargetDestroyed(hr::GameObject& target);
 
-  void OnCreate() override;
   void OnStart() override;
 
 private:

@@ -14,7 +14,7 @@ void CharacterHealth::SetHealth(float currentAndMaximum) {
   Health = currentAndMaximum;
 }
 
-void CharacterHealth::OnHit(const Hit& hit) {
+void CharacterHealth::ReceiveHit(const Hit& hit) {
   if (!std::isfinite(hit.Damage)) return;
   Health -= hit.Damage;
   if (Health > 0.0f) return;
@@ -22,7 +22,7 @@ void CharacterHealth::OnHit(const Hit& hit) {
   if (self.CompareTag("explosive") || self.CompareTag("MissionObj")) {
     if (handedOver_) return;
     handedOver_ = true;
-    if (const auto& hook = KitHooks::Get().targetDestroyed) hook(self, hit);
+    KitHooks::TargetDestroyed(GetRuntime(), self, hit);
     return;
   }
   self.SendMessage("OnDead");
@@ -48,7 +48,7 @@ const auto kRegistration = Registration<CharacterHealth>("CharacterHealth")
                                .Operation("SetRegeneration", &CharacterHealth::SetRegeneration)
                                .Operation("Refill", &CharacterHealth::Refill)
                                .Message("Respawn", &CharacterHealth::Refill)
-                               .Message<Hit>("OnHit", &CharacterHealth::OnHit);
+                               .Message<Hit>(kHitMessage, &CharacterHealth::ReceiveHit);
 }  // namespace
 
 }  // namespace hr

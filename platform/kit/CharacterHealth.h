@@ -5,10 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "platform/kit/Hit.h"
+#include "platform/kit/HitReceiver.h"
 
 namespace hr {
 
-class CharacterHealth : public Component {
+class CharacterHealth : public Component, public HitReceiver {
 public:
   // [SECTION] Set in the scene (and per level by the game)
   float Health = 100.0f;       // current hit points
@@ -27,9 +28,10 @@ public:
   float GetFraction() const { return MaxHealth > 0.0f ? Health / MaxHealth : 0.0f; }
   bool IsDepleted() const { return Health <= 0.0f; }
 
-  // The "OnHit" message: subtracts the damage. At 0 or below, a target tagged "explosive" or
-  // "MissionObj" goes to the game's destruction hook, anything else gets "OnDead".
-  void OnHit(const Hit& hit);
+  // A hit (from a gun, or the "OnHit" message by name): subtracts the damage. At 0 or below, a
+  // target tagged "explosive" or "MissionObj" goes to the game's destruction hook (once until
+  // refilled), anything else gets "OnDead".
+  void ReceiveHit(const Hit& hit) override;
 
   void OnLateUpdate() override;
 

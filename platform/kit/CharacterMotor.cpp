@@ -157,14 +157,14 @@ void CharacterMotor::OnDead() {
   StopFiring();
 
   GameObject& self = GetGameObject();
-  const KitHooks& hooks = KitHooks::Get();
-  if (hooks.isEnemy && hooks.isEnemy(self)) {
-    if (hooks.enemyKilled) hooks.enemyKilled(self);
+  const Runtime& runtime = GetRuntime();
+  if (KitHooks::IsEnemy(runtime, self)) {
+    KitHooks::EnemyKilled(runtime, self);
     HideMinimapMarker();
     CallLater("MoveToDeadBodyLayer", kDeadBodyLayerDelaySeconds);
     GetRuntime().Destroy(self, kDeadBodyDestroySeconds);
   } else if (self.GetComponent<PlayerCharacter>()) {
-    if (hooks.playerDied) hooks.playerDied(self);
+    KitHooks::PlayerDied(runtime, self);
   }
 }
 
@@ -180,7 +180,7 @@ void CharacterMotor::Respawn() {
   ForgetIntents();
 }
 
-void CharacterMotor::OnHit(const Hit& hit) {
+void CharacterMotor::ReceiveHit(const Hit& hit) {
   // The shot that kills may reach the motor just after the death it caused: it still says
   // which way the body falls.
   if (!alive_ && deadSeconds_ > 0.0f) return;
@@ -208,10 +208,7 @@ void CharacterMotor::HideMinimapMarker() {
 
 // [SECTION] The frame
 
-bool CharacterMotor::IsPaused() const {
-  const auto& isPaused = KitHooks::Get().isPaused;
-  return isPaused && isPaused();
-}
+bool CharacterMotor::IsPaused() const { return KitHooks::IsPaused(GetRuntime()); }
 
 void CharacterMotor::OnCreate() { FindController(); }
 
@@ -481,7 +478,7 @@ const auto kRegistration =
         .Operation("MoveToDeadBodyLayer", &CharacterMotor::MoveToDeadBodyLayer)
         .Message("OnDead", &CharacterMotor::OnDead)
         .Message("Respawn", &CharacterMotor::Respawn)
-        .Message<Hit>("OnHit", &CharacterMotor::OnHit);
+        .Message<Hit>(kHitMessage, &CharacterMotor::ReceiveHit);
 }  // namespace
 
 }  // namespace hr

@@ -5,7 +5,8 @@
 // Frame contract: controllers set this frame's intents in their OnUpdate (execution order below
 // the motor's); the motor carries them out in its own OnUpdate and then forgets the per-frame
 // ones (movement, fire, jump, crouch, zoom, reload). Look and fire targets stay until replaced.
-// While the game is paused (KitHooks::isPaused) the motor ignores its intents and stands still.
+// While the game is paused (the runtime's KitHooks say so) the motor ignores its intents and
+// stands still.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "platform/kit/Hit.h"
+#include "platform/kit/HitReceiver.h"
 
 namespace hr {
 
@@ -24,7 +26,7 @@ class CharacterController;
 class GameObject;
 class Weapon;
 
-class CharacterMotor : public Component {
+class CharacterMotor : public Component, public HitReceiver {
 public:
   static constexpr int kSlotCount = 4;                     // weapon slots 0 to 3; 0 is unarmed
   static constexpr float kDeadBodyLayerDelaySeconds = 3.0f;
@@ -115,8 +117,8 @@ public:
   void OnDead();
   // "Respawn": alive again, standing, with the same weapon.
   void Respawn();
-  // "OnHit": a flinch away from the shot.
-  void OnHit(const Hit& hit);
+  // A hit (from a gun, or the "OnHit" message by name): a flinch away from the shot.
+  void ReceiveHit(const Hit& hit) override;
   // Run 3 s after an enemy's death: the body and its parts move to DeadBodyLayer.
   void MoveToDeadBodyLayer();
 

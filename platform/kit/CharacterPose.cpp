@@ -125,8 +125,7 @@ void CharacterPose::AdoptWeapons() {
 }
 
 void CharacterPose::OnLateUpdate() {
-  const auto& isPaused = KitHooks::Get().isPaused;
-  if (isPaused && isPaused()) return;
+  if (KitHooks::IsPaused(GetRuntime())) return;
   HumanoidBody* body = body_.Get();
   if (!body || !body->IsBuilt()) return;
   Frame frame;

@@ -1,4 +1,4 @@
-// The hit record a gun delivers with the "OnHit" message.
+// The hit record a gun delivers to what it struck (see HitReceiver.h).
 #pragma once
 
 #include "engine/core/GameObject.h"

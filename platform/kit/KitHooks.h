@@ -1,5 +1,7 @@
 // What the character kit tells the game, through functions the game installs. platform/ knows
-// nothing of the game folders; a hook that is not installed does nothing.
+// nothing of the game folders. The table is a runtime service the runtime owns
+// (`runtime.EmplaceService<KitHooks>()`), filled once when the game starts, so it goes with its
+// runtime; without the service, or with a hook left empty, the kit's step does nothing.
 #pragma once
 
 #include <functional>
@@ -7,6 +9,7 @@
 namespace hr {
 
 class GameObject;
+class Runtime;
 struct Hit;
 
 struct KitHooks {
@@ -22,7 +25,12 @@ struct KitHooks {
   // Whether an object carries the game's enemy controller.
   std::function<bool(const GameObject& object)> isEnemy;
 
-  static KitHooks& Get();
+  // [SECTION] What the kit asks; each is false or nothing without the service or the hook.
+  static bool IsPaused(const Runtime& runtime);
+  static bool IsEnemy(const Runtime& runtime, const GameObject& object);
+  static void EnemyKilled(const Runtime& runtime, GameObject& enemy);
+  static void PlayerDied(const Runtime& runtime, GameObject& player);
+  static void TargetDestroyed(const Runtime& runtime, GameObject& target, const Hit& lastHit);
 };
 
 }  // namespace hr

@@ -37,14 +37,14 @@ protected:
 TEST_F(GameManagerTest, TheSceneStartsPausedAndPlayBeginsWithTheButton) {
   LoadGame();
   EXPECT_EQ(Game().State, GameStates::Paused);
-  EXPECT_TRUE(KitHooks::Get().isPaused());
+  EXPECT_TRUE(KitHooks::IsPaused(runtime));
   EXPECT_EQ(Bridge().GetInterstitialsShown(), 1);  // requested at scene start
   EXPECT_EQ(LabelText("UI/StartText"), "坏蛋在大楼里，找到他们，把他们全干掉。");
   EXPECT_FALSE(TouchControlsOn());
 
   Game().StartGame();
   EXPECT_EQ(Game().State, GameStates::Start);
-  EXPECT_FALSE(KitHooks::Get().isPaused());
+  EXPECT_FALSE(KitHooks::IsPaused(runtime));
   EXPECT_TRUE(Shown("Levels/Level 0"));
   EXPECT_TRUE(Shown("UI/Pause"));
   EXPECT_TRUE(TouchControlsOn());
@@ -149,7 +149,7 @@ TEST_F(GameManagerTest, ThePlayersDeathOpensTheFailPanelAfterThreeSecondsAndFree
   Advance(1.5f);
   const int adverts = Bridge().GetInterstitialsShown();
 
-  KitHooks::Get().playerDied(*Missions().Player);
+  KitHooks::PlayerDied(runtime, *Missions().Player);
   Advance(2.9f);
   EXPECT_FALSE(Shown("UI/FailedPanel"));
   Advance(0.2f);

@@ -10,7 +10,7 @@
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/SmoothFollow.h"
 #include "platform/kit/CharacterHealth.h"
-#include "platform/kit/KitHooks.h"
+#include "missions/GameKitHooks.h"
 #include "platform/kit/PlayerCharacter.h"
 
 namespace gameflow_test {
@@ -38,6 +38,7 @@ void GameSceneTest::SetUp() {
   store.OpenInMemory();
   runtime.SetService<Store>(&store);
   audio.AttachTo(runtime);
+  missions::InstallGameKitHooks(runtime);
   GlobalScripts::CurrLevelIndex = 0;
   GlobalScripts::CurrPlayer = 0;
   runtime.SetSceneLoader([this](Runtime&, const SceneRequest& request, Scene& into) {
@@ -50,7 +51,6 @@ void GameSceneTest::SetUp() {
 
 void GameSceneTest::TearDown() {
   AdSettings::Current() = savedAds_;
-  KitHooks::Get() = KitHooks{};
 }
 
 void GameSceneTest::LoadGame() {

@@ -10,7 +10,7 @@
 namespace gameflow_test {
 namespace {
 
-// Stands in for the minimap until it exists: takes its target by name.
+// Stands in for the minimap (platform/minimap): takes its target by name, as the controller asks.
 struct FakeMiniMap : Component {
   Ref<GameObject> target;
   void SetTarget(GameObject* object) { target = object; }

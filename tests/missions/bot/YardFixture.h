@@ -1,5 +1,6 @@
 // The bot's yard of tests/missions/bot/content, loaded from its file into a runtime of its own
-// with the UI and the touch controls, adverts off, and the bot installed (it does not quit).
+// with the UI and the touch controls, the game's kit hooks, adverts off, and the bot installed
+// (it does not quit).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/scenes/SceneFiles.h"
 #include "engine/ui/UiSystem.h"
 #include "gameflow/GlobalScripts.h"
+#include "missions/GameKitHooks.h"
 #include "missions/bot/Autopilot.h"
 #include "platform/ads/AdvertisingBridge.h"
 #include "platform/touch/TouchControls.h"
@@ -31,6 +33,7 @@ public:
     runtime.GetAssets().AddRoot(HR_SOURCE_DIR "/content");
     runtime.GetAssets().AddRoot(HR_GENERATED_CONTENT_DIR);
     hr::InstallSceneFiles(runtime);
+    missions::InstallGameKitHooks(runtime);
     AutopilotSettings settings;
     settings.headless = false;
     autopilot = &Autopilot::Install(runtime, settings);

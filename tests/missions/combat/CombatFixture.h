@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "platform/kit/Hit.h"
-#include "platform/kit/KitHooks.h"
+#include "missions/GameKitHooks.h"
 
 namespace combat_test {
 
@@ -36,9 +36,9 @@ protected:
   void SetUp() override {
     hr::Log::SetEcho(false);
     hr::Log::ClearHistory();
+    missions::InstallGameKitHooks(runtime);
     scene = &runtime.CreateActiveScene("combat");
   }
-  void TearDown() override { hr::KitHooks::Get() = hr::KitHooks{}; }
 
   hr::GameObject* Object(const std::string& name, const hr::Vec3& position,
                          hr::GameObject* parent = nullptr) {

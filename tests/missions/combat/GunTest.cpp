@@ -7,6 +7,8 @@
 #include "engine/render/Material.h"
 #include "missions/combat/Gun.h"
 #include "missions/combat/GunEffects.h"
+#include "platform/kit/CharacterHealth.h"
+#include "platform/kit/HitReceiver.h"
 #include "tests/missions/combat/CombatFixture.h"
 
 namespace combat_test {
@@ -34,6 +36,15 @@ public:
 const auto kShotLog = hr::Registration<ShotLog>("CombatShotLog")
                           .Message<float>("OnFire", &ShotLog::OnFire)
                           .Message<GunShot>("OnShot", &ShotLog::OnShot);
+
+// Takes hits only through the typed call: it registers no "OnHit".
+class TypedOnlyReceiver : public hr::Component, public hr::HitReceiver {
+public:
+  int hits = 0;
+  void ReceiveHit(const hr::Hit&) override { ++hits; }
+};
+
+const auto kTypedOnly = hr::Registration<TypedOnlyReceiver>("CombatTypedOnlyReceiver");
 
 // A shooter at the origin facing +Z with a gun at head height; targets stand along +Z.
 class GunTest : public CombatTest {
@@ -209,6 +220,75 @@ TEST_F(GunTest, ACustomOriginIgnoresHitsCloserThanItsOffset) {
   gun->StopFiringFromCustom();
   HoldFire(10);
   EXPECT_EQ(coverLog->hits.size(), 1u);
+}
+
+// A custom origin behind the weapon (over the holder's shoulder): what lies between that origin
+// and the weapon is behind the shot and takes nothing; what lies past the offset is struck. One
+// lane per case, side by side.
+TEST_F(GunTest, ACustomOriginBehindTheWeaponPassesWhatLiesWithinItsOffset) {
+  struct Case {
+    const char* name;
+    float boxZ;  // the box's centre; the custom origin is 2 m behind the weapon at z = 0
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"between the origin and the weapon", -1.0f, false},
+      {"just past the weapon", 0.5f, true},
+  };
+  struct Lane {
+    Gun* gun;
+    MessageLog* box;
+    ShotLog* shots;
+  };
+  std::vector<Lane> lanes;
+  float x = 10.0f;
+  for (const Case& c : cases) {
+    Build({x, 0, 0});
+    hr::GameObject* box = Box("Box", {x, 1.5f, c.boxZ}, {2, 1, 0.2f});
+    lanes.push_back({gun, box->AddComponent<MessageLog>(), shots});
+    gun->SetFireFrom({x, 1.5f, -2.0f});
+    x += 10.0f;
+  }
+  for (const Lane& lane : lanes) {
+    lane.gun->Allow(true);
+    lane.gun->Fire();
+  }
+  runtime.Tick(kFrame);
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(lanes[i].shots->shots.size(), 1u);
+    EXPECT_TRUE(lanes[i].shots->shots[0].Struck);
+    EXPECT_EQ(lanes[i].shots->shots[0].Delivered, cases[i].delivered);
+    EXPECT_EQ(lanes[i].box->hits.size(), cases[i].delivered ? 1u : 0u);
+  }
+}
+
+// Bad data: a rate far beyond the frame rate. The frame lets the cap's worth of shots leave and
+// drops the rest instead of casting thousands of rays.
+TEST_F(GunTest, AHugeRateLetsAtMostTheCapLeaveInOneFrame) {
+  gun->Rate = 1e6f;
+  gun->Clip = gun->ClipSize = 1000;
+  HoldFire(1);
+  EXPECT_EQ(shots->Fired(), Gun::kMaxShotsPerFrame);
+  EXPECT_EQ(static_cast<int>(shots->shots.size()), Gun::kMaxShotsPerFrame);
+  EXPECT_EQ(gun->Clip, 1000 - Gun::kMaxShotsPerFrame);
+  EXPECT_EQ(gun->GetFireWait(), 0.0f);
+  HoldFire(1);
+  EXPECT_EQ(shots->Fired(), 2 * Gun::kMaxShotsPerFrame) << "and again the next frame";
+}
+
+// The gun calls typed receivers (the kit's health; one that registers no message at all) and
+// sends the others "OnHit" by name: each hears the shot once.
+TEST_F(GunTest, AShotReachesTypedReceiversAndNamedListenersOnce) {
+  hr::GameObject* target = Target({0, 1.5f, 10});
+  auto* health = target->AddComponent<hr::CharacterHealth>();
+  auto* typedOnly = target->AddComponent<TypedOnlyReceiver>();
+  gun->Damage = 30.0f;
+  HoldFire(1);
+  EXPECT_EQ(targetLog->hits.size(), 1u);
+  EXPECT_FLOAT_EQ(health->Health, 70.0f);
+  EXPECT_EQ(typedOnly->hits, 1);
+  EXPECT_EQ(gun->GetDeliveredHits(), 1);
 }
 
 TEST_F(GunTest, AFireRequestAfterAPauseShootsInTheSameFrame) {

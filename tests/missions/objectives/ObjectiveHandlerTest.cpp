@@ -275,8 +275,7 @@ TEST_F(ObjectiveHandlerTest, TheKitsEnemyDeathCountsAKill) {
   Handler().AllObjectives = {MakeLevel("a", {MakeObjective(ObjectiveTypes::Kill, {Entry(guard), Entry(guard)}),
                                              MakeObjective(ObjectiveTypes::Secure)})};
   Handler().InitObjeiveMech();
-  ASSERT_TRUE(KitHooks::Get().enemyKilled);
-  KitHooks::Get().enemyKilled(*guard);
+  KitHooks::EnemyKilled(runtime, *guard);
   EXPECT_EQ(Handler().Enemies, 1);
 }
 

@@ -12,7 +12,7 @@
 #include "gameflow/GlobalScripts.h"
 #include "gameflow/MissionController.h"
 #include "platform/kit/CharacterMotor.h"
-#include "platform/kit/KitHooks.h"
+#include "missions/GameKitHooks.h"
 #include "tests/platform/kit/FakeWeapon.h"
 
 namespace missions_test {
@@ -60,10 +60,9 @@ void MissionSceneTest::SetUp() {
   Log::ClearHistory();
   GlobalScripts::CurrLevelIndex = 0;
   audio.AttachTo(runtime);
+  missions::InstallGameKitHooks(runtime);
   scene = &runtime.CreateActiveScene("game", 1);
 }
-
-void MissionSceneTest::TearDown() { KitHooks::Get() = KitHooks{}; }
 
 GameObject* MissionSceneTest::MakeObject(std::string name, bool active, Vec3 position) {
   GameObject* object = scene->CreateObject(std::move(name));

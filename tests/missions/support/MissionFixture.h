@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scenes/Template.h"
+#include "missions/objectives/EnemyTuning.h"
 #include "missions/objectives/ObjectiveHandler.h"
 
 namespace hr {
@@ -30,13 +31,21 @@ namespace missions_test {
 using namespace hr;
 
 // Stands in for the enemy controller: only the distances the missions set.
-class StandInEnemy : public Component {
+class StandInEnemy : public Component, public missions::TunableEnemy {
 public:
   float SightDistance = 0.0f;
   float NoticeDistance = 0.0f;
   float FriendHurtDistance = 0.0f;
   float MinStandDistance = 0.0f;
   float MaxStandDistance = 0.0f;
+
+  void TuneDistances(const missions::EnemyDistances& distances) override {
+    missions::EnemyDistances::Apply(SightDistance, distances.sight);
+    missions::EnemyDistances::Apply(NoticeDistance, distances.notice);
+    missions::EnemyDistances::Apply(FriendHurtDistance, distances.friendHurt);
+    missions::EnemyDistances::Apply(MinStandDistance, distances.minStand);
+    missions::EnemyDistances::Apply(MaxStandDistance, distances.maxStand);
+  }
 };
 
 // The five distances of an enemy's controller, read by name.
@@ -51,7 +60,6 @@ protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
   void SetUp() override;
-  void TearDown() override;
 
   // Builds the scene with `levels` (authored order) and `LevelsOrder`; creation runs in one batch
   // as a scene load does, then one frame runs the starts. `decorate` adds objects first.

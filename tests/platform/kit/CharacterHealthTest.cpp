@@ -25,7 +25,6 @@ protected:
     counter = object->AddComponent<DeathCounter>();
     health->SetHealth(100);
   }
-  void TearDown() override { KitHooks::Get() = KitHooks{}; }
   Runtime runtime;
   GameObject* object = nullptr;
   CharacterHealth* health = nullptr;
@@ -48,12 +47,13 @@ TEST_F(CharacterHealthTest, DeathComesAtZeroOrBelow) {
 TEST_F(CharacterHealthTest, DestructibleTargetsGoToTheGameOnceInsteadOfDying) {
   object->SetTag("explosive");
   int handed = 0;
-  KitHooks::Get().targetDestroyed = [&](GameObject&, const Hit&) { ++handed; };
+  KitHooks& hooks = runtime.EmplaceService<KitHooks>();
+  hooks.targetDestroyed = [&](GameObject&, const Hit&) { ++handed; };
   object->SendMessage("OnHit", Hit{{}, {}, 100.0f, {}});
   object->SendMessage("OnHit", Hit{{}, {}, 10.0f, {}});
   EXPECT_EQ(handed, 1);
   EXPECT_EQ(counter->deaths, 0);
-  KitHooks::Get().targetDestroyed = nullptr;  // no hook installed: nothing happens, no crash
+  hooks.targetDestroyed = nullptr;  // no hook installed: nothing happens, no crash
   object->SetTag("MissionObj");
   object->SendMessage("OnHit", Hit{{}, {}, 10.0f, {}});
 }

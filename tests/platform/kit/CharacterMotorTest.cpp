@@ -32,7 +32,6 @@ protected:
     }
     motor->WeaponChangeSeconds = 0.5f;
   }
-  void TearDown() override { KitHooks::Get() = KitHooks{}; }
 
   // Takes a weapon out and waits until it is up.
   void Arm(int slot) {
@@ -109,7 +108,7 @@ TEST_F(CharacterMotorTest, AnEmptyClipReloadsBeforeFiringAgain) {
 
 TEST_F(CharacterMotorTest, DeathIsHandledOnceAndEndsFiring) {
   int playerDeaths = 0;
-  KitHooks::Get().playerDied = [&](GameObject& player) {
+  runtime.EmplaceService<KitHooks>().playerDied = [&](GameObject& player) {
     EXPECT_EQ(&player, body);
     ++playerDeaths;
   };
@@ -135,8 +134,9 @@ TEST_F(CharacterMotorTest, DeathIsHandledOnceAndEndsFiring) {
 
 TEST_F(CharacterMotorTest, AnEnemyIsCountedHiddenFromTheMapLaidDownAndRemoved) {
   int kills = 0;
-  KitHooks::Get().isEnemy = [&](const GameObject& object) { return &object == body; };
-  KitHooks::Get().enemyKilled = [&](GameObject&) { ++kills; };
+  KitHooks& hooks = runtime.EmplaceService<KitHooks>();
+  hooks.isEnemy = [&](const GameObject& object) { return &object == body; };
+  hooks.enemyKilled = [&](GameObject&) { ++kills; };
   MinimapMarker* marker = body->AddComponent<MinimapMarker>();
   motor->DeadBodyLayer = 12;
   const Ref<GameObject> alive = body;
@@ -161,7 +161,7 @@ TEST_F(CharacterMotorTest, AnEnemyIsCountedHiddenFromTheMapLaidDownAndRemoved) {
 TEST_F(CharacterMotorTest, PausedMotorIgnoresItsIntentsAndStandsStill) {
   Arm(1);
   bool paused = true;
-  KitHooks::Get().isPaused = [&] { return paused; };
+  runtime.EmplaceService<KitHooks>().isPaused = [&] { return paused; };
   const Vec3 start = body->GetTransform().GetPosition();
   const int aimUpdates = weapons[1]->aimOriginUpdates;
   for (int frame = 0; frame < 30; ++frame) {
@@ -222,7 +222,6 @@ protected:
     motor->Weapons = {Ref<GameObject>(), gun};
     runtime.EndBatch();
   }
-  void TearDown() override { KitHooks::Get() = KitHooks{}; }
 
   GameObject* Box(const char* name, const Vec3& position, const Vec3& size) {
     GameObject* box = scene->CreateObject(name);

@@ -72,8 +72,6 @@ protected:
     runtime.EndBatch();
     runtime.Tick(kFrame);
   }
-  void TearDown() override { KitHooks::Get() = KitHooks{}; }
-
   // Runs frames, giving the motor `intents` before each.
   template <class Fn> void Run(float seconds, Fn&& intents) {
     for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {
@@ -233,7 +231,7 @@ TEST_F(CharacterPoseTest, TheDeadFallTheWayTheKillingShotWentAndTheRespawnedStan
 TEST_F(CharacterPoseTest, APausedGameHoldsThePose) {
   motor->RequestWeapon(1);
   Run(0.3f, [&] { motor->SetMovement({1, 0, 0}, 1.0f); });
-  KitHooks::Get().isPaused = [] { return true; };
+  runtime.EmplaceService<KitHooks>().isPaused = [] { return true; };
   const Quat knee = body->GetJointTransform(BodyJoint::KneeL)->GetLocalRotation();
   const Vec3 pivot = body->GetJointTransform(BodyJoint::WeaponPivot)->GetLocalPosition();
   Run(0.5f, [&] {
