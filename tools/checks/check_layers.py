@@ -71,6 +71,10 @@ missions/world         : engine/core engine/animation engine/audio engine/physic
                          engine/scenes engine/ui gameflow missions/objectives platform/kit
 missions/combat        : engine/core engine/audio engine/physics engine/render gameflow platform/kit
                          platform/touch
+  + missions/objectives[EnemyTuning.h] : the enemy controller is what the objectives tune
+missions               : gameflow missions/combat missions/objectives missions/world platform/kit
+                         engine/core
+  + engine/app[{APP_SEAMS}] : the start hook that installs the game's kit hooks
 missions/hud           : engine/core engine/ui gameflow missions/combat missions/objectives
                          platform/kit
   + platform/host : the HUD's texts follow the host's language
@@ -92,11 +96,16 @@ tests/*                : * tests/support
   + engine/scenes : tests build their worlds from scene files and templates
 tests/platform/touch   : * tests/support
   + platform/minimap : the HUD's steady frame draws the radar beside the controls
+tests/gameflow         : * tests/support
+  + engine/scenes : tests build their worlds from scene files and templates
+  + missions[GameKitHooks.h] : the game scene's fixture installs the game's kit hooks, as the program does
 tests/missions/*       : * tests/support tests/missions/support
+  + missions[GameKitHooks.h] : fixtures install the game's kit hooks, as the program does
 tests/support          :
 tests/missions/support : engine/core engine/animation engine/audio engine/scenes engine/ui gameflow
                          missions/objectives platform/kit
   + tests/platform/kit : the kit tests' stand-in weapon
+  + missions[GameKitHooks.h] : the mission fixture installs the game's kit hooks
 """
 
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".inl")
