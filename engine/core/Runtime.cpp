@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -56,10 +57,20 @@ Runtime::~Runtime() {
   routines_.clear();
 }
 
-void Runtime::RemoveService(std::type_index type) {
-  services_.erase(type);
+std::size_t Runtime::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+void Runtime::InstallService(std::size_t slot, void* service) {
+  if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+  services_[slot] = service;
+}
+
+void Runtime::RemoveService(std::size_t slot) {
+  if (slot < services_.size()) services_[slot] = nullptr;
   const auto owned = std::find_if(ownedServices_.begin(), ownedServices_.end(),
-                                  [&](const OwnedService& entry) { return entry.type == type; });
+                                  [&](const OwnedService& entry) { return entry.slot == slot; });
   if (owned == ownedServices_.end()) return;
   // Out of the list before it goes, so its destructor sees a consistent runtime.
   const std::shared_ptr<void> service = std::move(owned->service);
@@ -68,11 +79,10 @@ void Runtime::RemoveService(std::type_index type) {
 
 void Runtime::DestroyOwnedServices() {
   while (!ownedServices_.empty()) {
-    const std::type_index type = ownedServices_.back().type;
-    const auto installed = services_.find(type);
-    if (installed != services_.end() && installed->second == ownedServices_.back().service.get())
-      services_.erase(installed);
-    const std::shared_ptr<void> service = std::move(ownedServices_.back().service);
+    OwnedService& last = ownedServices_.back();
+    if (last.slot < services_.size() && services_[last.slot] == last.service.get())
+      services_[last.slot] = nullptr;
+    const std::shared_ptr<void> service = std::move(last.service);
     ownedServices_.pop_back();
   }
 }

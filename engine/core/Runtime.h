@@ -9,7 +9,6 @@
 #include <queue>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +48,12 @@ public:
   Assets& GetAssets() { return assets_; }
   // Engine services (the store, audio, input, renderer) by type; null when none is installed.
   template <class T> T* GetService() const {
-    const auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
   }
   // Installs a service someone else owns (null uninstalls); it must uninstall itself before it
   // goes. Replaces (without destroying) a service the runtime owns of that type.
-  template <class T> void SetService(T* service) { services_[typeid(T)] = service; }
+  template <class T> void SetService(T* service) { InstallService(ServiceSlot<T>(), service); }
   // Makes and installs a service the runtime owns, replacing (and destroying) an owned one of the
   // same type. Owned services go in the reverse order of their making, before the scenes unload
   // (so components' OnDestroy find them uninstalled), or earlier through RemoveService.
@@ -62,12 +61,12 @@ public:
     RemoveService<T>();
     auto service = std::make_shared<T>(std::forward<Args>(args)...);
     T& installed = *service;
-    ownedServices_.push_back({typeid(T), std::move(service)});
-    services_[typeid(T)] = &installed;
+    ownedServices_.push_back({ServiceSlot<T>(), std::move(service)});
+    InstallService(ServiceSlot<T>(), &installed);
     return installed;
   }
   // Uninstalls the service of type T, destroying it if the runtime owns it.
-  template <class T> void RemoveService() { RemoveService(typeid(T)); }
+  template <class T> void RemoveService() { RemoveService(ServiceSlot<T>()); }
 
   // [SECTION] Scenes
   // Makes the scene that scene loads go through. The loader builds the scene's objects into
@@ -176,15 +175,23 @@ private:
   void PerformLoad(const SceneRequest& request);
   void RunHooks(FramePhase phase);
   void TrackType(Component& component, bool live);
-  void RemoveService(std::type_index type);
+  // Each service type gets a slot the first time it is named, so a lookup is an index, not a hash
+  // (motors and guns look services up every frame).
+  static std::size_t NextServiceSlot();
+  template <class T> static std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+  }
+  void InstallService(std::size_t slot, void* service);
+  void RemoveService(std::size_t slot);
   void DestroyOwnedServices();
 
   TimeState time_;
   Random random_;
   Assets assets_;
-  std::unordered_map<std::type_index, void*> services_;
+  std::vector<void*> services_;  // by service slot
   struct OwnedService {
-    std::type_index type;
+    std::size_t slot;
     std::shared_ptr<void> service;  // keeps T's own destructor
   };
   std::vector<OwnedService> ownedServices_;  // in the order of their making
