@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -420,7 +421,7 @@ void Hud::ShowObjective(float dt) {
 namespace {
 const auto kRegistration = hr::Registration<Hud>("Hud")
     // After the characters, guns and cameras of the frame, so it shows this frame's values.
-    .ExecutionOrder(200)
+    .ExecutionOrder(hr::ExecutionPhase::kFrameReaders)
     .Field("HealthPanel", &Hud::HealthPanel)
     .Field("HealthFill", &Hud::HealthFill)
     .Field("HealthTrail", &Hud::HealthTrail)
