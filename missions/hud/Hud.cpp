@@ -324,7 +324,8 @@ void Hud::ShowWeapon() {
     scratch_.clear();
     AppendNumber(scratch_, clip);
     SetText(AmmoText.Get(), scratch_);
-    scratch_.assign("/");
+    scratch_.clear();  // not assign("/"): GCC 12 at -O3 takes that for an overlapping copy
+    scratch_.push_back('/');
     AppendNumber(scratch_, size);
     SetText(ClipSizeText.Get(), scratch_);
     const hr::Color& color = clip == 0 ? EmptyAmmoColor
