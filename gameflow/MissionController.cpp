@@ -1,5 +1,6 @@
 #include "gameflow/MissionController.h"
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -146,7 +147,7 @@ std::string MissionController::GetMissionText(int /*Mission*/) {
 namespace {
 
 const auto kRegistration = hr::Registration<MissionController>("MissionController")
-    .ExecutionOrder(-100)
+    .ExecutionOrder(hr::ExecutionPhase::kMissionController)
     .Field("Players", &MissionController::Players)
     .Field("MiniMap", &MissionController::MiniMap)
     .Field("UICanvas", &MissionController::UICanvas)

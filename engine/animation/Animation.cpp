@@ -1,5 +1,6 @@
 #include "engine/animation/Animation.h"
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -130,7 +131,7 @@ const EnumRegistration<WrapMode> kWrapMode("WrapMode", {{"Default", WrapMode::De
                                                         {"Clamp", WrapMode::Clamp}});
 const auto kRegistration =
     Registration<Animation>("Animation")
-        .ExecutionOrder(-1000)  // poses are in place before other late steps read them
+        .ExecutionOrder(ExecutionPhase::kAnimationSampling)
         .Field("clips", &Animation::clips)
         .Field("clip", &Animation::clip)
         .Field("playAutomatically", &Animation::playAutomatically)

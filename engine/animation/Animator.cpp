@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -117,7 +118,7 @@ const auto kParameter = RecordRegistration<AnimatorParameter>("AnimatorParameter
                             .Field("name", &AnimatorParameter::name)
                             .Field("value", &AnimatorParameter::value);
 const auto kRegistration = Registration<Animator>("Animator")
-                               .ExecutionOrder(-1000)
+                               .ExecutionOrder(ExecutionPhase::kAnimationSampling)
                                .Field("layers", &Animator::layers)
                                .Field("parameters", &Animator::parameters)
                                .Field("speed", &Animator::speed)

@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/scenes/SceneDump.h"
 #include "engine/scenes/SceneFiles.h"
 #include "engine/store/Store.h"
 

@@ -1,25 +1,22 @@
 // How each kind of field is read from a scene file, written to the scene dump and turned into a
-// Value for checks. Included by registration code and by the scene loader only.
+// Value for checks. Included by registration code and by the scene loader only. Codecs see the
+// JSON through JsonView and JsonSlot, so this header (and every component's .cpp) compiles
+// without the JSON library; the bodies that need no template parameter are in FieldTraits.cpp.
 #pragma once
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonView.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace hr {
-
-using Json = nlohmann::json;
 
 // What reading a field may need from the loader: other objects of the file, assets, and a
 // place to report what is wrong (the loader adds the file, line, object and field).
@@ -27,7 +24,7 @@ class FieldReadContext {
 public:
   virtual ~FieldReadContext() = default;
   // "#id" of an object of the file (or null for none). False (reported) when it names nothing.
-  virtual bool ResolveObject(const Json& json, GameObject*& out) = 0;
+  virtual bool ResolveObject(JsonView json, GameObject*& out) = 0;
   // An asset of this type by content path; null (reported) when missing.
   virtual std::shared_ptr<Asset> LoadAsset(std::type_index type, const std::string& path) = 0;
   virtual void Error(const std::string& message) = 0;
@@ -35,17 +32,17 @@ public:
 
 // Records are the general case: any class type without a specialisation below is read field
 // by field from a JSON object, by the fields its record registration lists.
-bool ReadRecordFields(const RecordInfo& info, const Json& j, void* record, FieldReadContext& c);
-void WriteRecordFields(const RecordInfo& info, const void* record, Json& out);
+bool ReadRecordFields(const RecordInfo& info, JsonView j, void* record, FieldReadContext& c);
+void WriteRecordFields(const RecordInfo& info, const void* record, JsonSlot out);
 
 template <class R, class Enable = void> struct FieldTraits {
   static_assert(std::is_class_v<R> && !std::is_base_of_v<Component, R>,
                 "no field support for this type (components are referenced with Ref<T>)");
   static constexpr const char* kName = "record";
-  static bool Read(const Json& j, R& out, FieldReadContext& c) {
+  static bool Read(JsonView j, R& out, FieldReadContext& c) {
     return ReadRecordFields(TypeRegistry::Get().RecordOf(typeid(R)), j, &out, c);
   }
-  static void Write(const R& v, Json& out) {
+  static void Write(const R& v, JsonSlot out) {
     WriteRecordFields(TypeRegistry::Get().RecordOf(typeid(R)), &v, out);
   }
 };
@@ -54,152 +51,83 @@ template <class R, class Enable = void> struct FieldTraits {
 template <class T> const FieldCodec& CodecOf();
 
 namespace detail {
-inline std::string KindOf(const Json& json) { return json.type_name(); }
-template <class T> bool Expect(bool ok, const Json& json, FieldReadContext& context,
-                               const char* wanted) {
-  if (!ok) context.Error(std::string("expected ") + wanted + ", got " + KindOf(json));
-  return ok;
-}
+inline std::string KindOf(JsonView json) { return json.TypeName(); }
+// An object's path for the dump, or null.
+void WritePath(const GameObject* object, JsonSlot out);
 }  // namespace detail
 
 // [SECTION] Plain values
 
 template <> struct FieldTraits<bool> {
   static constexpr const char* kName = "bool";
-  static bool Read(const Json& j, bool& out, FieldReadContext& c) {
-    if (!detail::Expect<bool>(j.is_boolean(), j, c, "true or false")) return false;
-    out = j.get<bool>();
-    return true;
-  }
-  static void Write(const bool& v, Json& out) { out = v; }
+  static bool Read(JsonView j, bool& out, FieldReadContext& c);
+  static void Write(const bool& v, JsonSlot out) { out.SetBool(v); }
   static bool ToValue(const bool& v, Value& out) { out = Value(v); return true; }
   static bool FromValue(const Value& v, bool& out) { return v.ToBool(out); }
 };
 
 template <> struct FieldTraits<int> {
   static constexpr const char* kName = "int";
-  static bool Read(const Json& j, int& out, FieldReadContext& c) {
-    if (j.is_number_integer()) {
-      const auto wide = j.get<std::int64_t>();
-      if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
-        c.Error("integer out of range");
-        return false;
-      }
-      out = static_cast<int>(wide);
-      return true;
-    }
-    if (j.is_number_float()) {
-      const double d = j.get<double>();
-      if (std::floor(d) == d && std::abs(d) < 2e9) {
-        out = static_cast<int>(d);
-        return true;
-      }
-    }
-    c.Error("expected an integer, got " + detail::KindOf(j));
-    return false;
-  }
-  static void Write(const int& v, Json& out) { out = v; }
+  static bool Read(JsonView j, int& out, FieldReadContext& c);
+  static void Write(const int& v, JsonSlot out) { out.SetInt(v); }
   static bool ToValue(const int& v, Value& out) { out = Value(v); return true; }
   static bool FromValue(const Value& v, int& out) { return v.ToInt(out); }
 };
 
 template <> struct FieldTraits<float> {
   static constexpr const char* kName = "float";
-  static bool Read(const Json& j, float& out, FieldReadContext& c) {
-    if (!detail::Expect<float>(j.is_number(), j, c, "a number")) return false;
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 3.0e38) {
-      c.Error("number out of range");
-      return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-  }
-  static void Write(const float& v, Json& out) { out = v; }
+  static bool Read(JsonView j, float& out, FieldReadContext& c);
+  static void Write(const float& v, JsonSlot out) { out.SetFloat(v); }
   static bool ToValue(const float& v, Value& out) { out = Value(v); return true; }
   static bool FromValue(const Value& v, float& out) { return v.ToFloat(out); }
 };
 
 template <> struct FieldTraits<std::string> {
   static constexpr const char* kName = "string";
-  static bool Read(const Json& j, std::string& out, FieldReadContext& c) {
-    if (!detail::Expect<std::string>(j.is_string(), j, c, "a string")) return false;
-    out = j.get<std::string>();
-    return true;
-  }
-  static void Write(const std::string& v, Json& out) { out = v; }
+  static bool Read(JsonView j, std::string& out, FieldReadContext& c);
+  static void Write(const std::string& v, JsonSlot out) { out.SetString(v); }
   static bool ToValue(const std::string& v, Value& out) { out = Value(v); return true; }
   static bool FromValue(const Value& v, std::string& out) { return v.ToString(out); }
 };
 
-namespace detail {
-template <int N> bool ReadFloats(const Json& j, float* out, FieldReadContext& c, const char* what) {
-  if (!j.is_array() || j.size() != N) {
-    c.Error(std::string("expected ") + what + ", got " + KindOf(j));
-    return false;
-  }
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
-      c.Error(std::string("expected ") + what + " of finite numbers");
-      return false;
-    }
-    out[i] = j[i].get<float>();
-  }
-  return true;
-}
-}  // namespace detail
-
+// Vectors are written as [x, y], [x, y, z] or [x, y, z, w] of finite numbers.
 template <> struct FieldTraits<Vec2> {
   static constexpr const char* kName = "vector2";
-  static bool Read(const Json& j, Vec2& out, FieldReadContext& c) {
-    return detail::ReadFloats<2>(j, &out.x, c, "[x, y]");
-  }
-  static void Write(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
+  static bool Read(JsonView j, Vec2& out, FieldReadContext& c);
+  static void Write(const Vec2& v, JsonSlot out);
 };
 
 template <> struct FieldTraits<Vec3> {
   static constexpr const char* kName = "vector3";
-  static bool Read(const Json& j, Vec3& out, FieldReadContext& c) {
-    return detail::ReadFloats<3>(j, &out.x, c, "[x, y, z]");
-  }
-  static void Write(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+  static bool Read(JsonView j, Vec3& out, FieldReadContext& c);
+  static void Write(const Vec3& v, JsonSlot out);
 };
 
 template <> struct FieldTraits<Vec4> {
   static constexpr const char* kName = "vector4";
-  static bool Read(const Json& j, Vec4& out, FieldReadContext& c) {
-    return detail::ReadFloats<4>(j, &out.x, c, "[x, y, z, w]");
-  }
-  static void Write(const Vec4& v, Json& out) { out = Json::array({v.x, v.y, v.z, v.w}); }
+  static bool Read(JsonView j, Vec4& out, FieldReadContext& c);
+  static void Write(const Vec4& v, JsonSlot out);
 };
 
 // Rotations are written as Euler degrees [pitch, yaw, roll].
 template <> struct FieldTraits<Quat> {
   static constexpr const char* kName = "rotation";
-  static bool Read(const Json& j, Quat& out, FieldReadContext& c) {
-    Vec3 degrees;
-    if (!detail::ReadFloats<3>(j, &degrees.x, c, "Euler degrees [x, y, z]")) return false;
-    out = QuatFromEuler(degrees);
-    return true;
-  }
-  static void Write(const Quat& v, Json& out) {
-    const Vec3 e = EulerFromQuat(v);
-    out = Json::array({e.x, e.y, e.z});
-  }
+  static bool Read(JsonView j, Quat& out, FieldReadContext& c);
+  static void Write(const Quat& v, JsonSlot out);
 };
 
 // Colours: [r, g, b], [r, g, b, a] (0 to 1) or "#rrggbb" / "#rrggbbaa".
 template <> struct FieldTraits<Color> {
   static constexpr const char* kName = "colour";
-  static bool Read(const Json& j, Color& out, FieldReadContext& c);
-  static void Write(const Color& v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
+  static bool Read(JsonView j, Color& out, FieldReadContext& c);
+  static void Write(const Color& v, JsonSlot out);
 };
 
 // Layer masks: a number of bits, or a list of layer numbers.
 template <> struct FieldTraits<LayerMask> {
   static constexpr const char* kName = "layer mask";
-  static bool Read(const Json& j, LayerMask& out, FieldReadContext& c);
-  static void Write(const LayerMask& v, Json& out) { out = v.bits; }
+  static bool Read(JsonView j, LayerMask& out, FieldReadContext& c);
+  static void Write(const LayerMask& v, JsonSlot out) { out.SetUnsigned(v.bits); }
   static bool ToValue(const LayerMask& v, Value& out) {
     out = Value(static_cast<int>(v.bits));
     return true;
@@ -208,37 +136,23 @@ template <> struct FieldTraits<LayerMask> {
 
 // [SECTION] Enumerations: by name ("Paused") or by value (2)
 
+namespace detail {
+// Reads an enumeration's value by name or number; false (reported) when `info` has no such entry.
+bool ReadEnumValue(const EnumInfo& info, JsonView j, int& out, FieldReadContext& c);
+void WriteEnumValue(const EnumInfo& info, int value, JsonSlot out);
+}  // namespace detail
+
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* kName = "enumeration";
   static const EnumInfo* Info() { return &TypeRegistry::Get().EnumOf(typeid(E)); }
-  static bool Read(const Json& j, E& out, FieldReadContext& c) {
-    const EnumInfo* info = Info();
+  static bool Read(JsonView j, E& out, FieldReadContext& c) {
     int value = 0;
-    if (j.is_string()) {
-      if (!info->ValueOf(j.get<std::string>(), value)) {
-        c.Error("no entry \"" + j.get<std::string>() + "\" in " + info->name);
-        return false;
-      }
-    } else if (j.is_number_integer()) {
-      value = j.get<int>();
-      if (info->NameOf(value).empty() && !info->entries.empty()) {
-        c.Error("no entry with value " + std::to_string(value) + " in " + info->name);
-        return false;
-      }
-    } else {
-      c.Error("expected a name or number of " + info->name + ", got " + detail::KindOf(j));
-      return false;
-    }
+    if (!detail::ReadEnumValue(*Info(), j, value, c)) return false;
     out = static_cast<E>(value);
     return true;
   }
-  static void Write(const E& v, Json& out) {
-    const std::string_view name = Info()->NameOf(static_cast<int>(v));
-    if (name.empty()) {
-      out = static_cast<int>(v);
-    } else {
-      out = std::string(name);
-    }
+  static void Write(const E& v, JsonSlot out) {
+    detail::WriteEnumValue(*Info(), static_cast<int>(v), out);
   }
   static bool ToValue(const E& v, Value& out) {
     out = Value(static_cast<int>(v));
@@ -261,92 +175,79 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <> struct FieldTraits<Ref<GameObject>> {
   static constexpr const char* kName = "GameObject";
-  static bool Read(const Json& j, Ref<GameObject>& out, FieldReadContext& c) {
-    GameObject* object = nullptr;
-    if (!c.ResolveObject(j, object)) return false;
-    out = object;
-    return true;
-  }
-  static void Write(const Ref<GameObject>& v, Json& out) {
-    out = v ? Json(v->GetPath()) : Json(nullptr);
-  }
+  static bool Read(JsonView j, Ref<GameObject>& out, FieldReadContext& c);
+  static void Write(const Ref<GameObject>& v, JsonSlot out) { detail::WritePath(v.Get(), out); }
 };
+
+namespace detail {
+// Reports that a reference names an object without a component of `type`.
+void ReportMissingComponent(const GameObject& object, const TypeInfo& type, FieldReadContext& c);
+}  // namespace detail
 
 template <class T>
 struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr const char* kName = "component reference";
-  static bool Read(const Json& j, Ref<T>& out, FieldReadContext& c) {
+  static bool Read(JsonView j, Ref<T>& out, FieldReadContext& c) {
     GameObject* object = nullptr;
     if (!c.ResolveObject(j, object)) return false;
-    if (!object) {
-      out = nullptr;
-      return true;
-    }
-    T* component = object->GetComponent<T>();
-    if (!component) {
-      const std::string& name = TypeRegistry::Get().Of<T>().GetName();
-      c.Error("object " + object->GetPath() + " has no " + (name.empty() ? "such" : name) +
-              " component");
+    T* component = object ? object->GetComponent<T>() : nullptr;
+    if (object && !component) {
+      detail::ReportMissingComponent(*object, TypeRegistry::Get().Of<T>(), c);
       return false;
     }
     out = component;
     return true;
   }
-  static void Write(const Ref<T>& v, Json& out) {
-    out = v ? Json(v->GetGameObject().GetPath()) : Json(nullptr);
+  static void Write(const Ref<T>& v, JsonSlot out) {
+    detail::WritePath(v ? &v->GetGameObject() : nullptr, out);
   }
 };
 
 // [SECTION] Assets: a content path ("sounds/click.wav") or null
 
+namespace detail {
+// The asset a path names, or null for null; false (reported) when it cannot be had.
+bool ReadAsset(std::type_index type, JsonView j, std::shared_ptr<Asset>& out, FieldReadContext& c);
+void WriteAsset(const Asset* asset, JsonSlot out);
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static constexpr const char* kName = "asset";
-  static bool Read(const Json& j, std::shared_ptr<T>& out, FieldReadContext& c) {
-    if (j.is_null()) {
-      out.reset();
-      return true;
-    }
-    if (!j.is_string()) {
-      c.Error("expected an asset path, got " + detail::KindOf(j));
-      return false;
-    }
-    std::shared_ptr<Asset> asset = c.LoadAsset(typeid(T), j.get<std::string>());
-    if (!asset) return false;
-    out = std::static_pointer_cast<T>(asset);
+  static bool Read(JsonView j, std::shared_ptr<T>& out, FieldReadContext& c) {
+    std::shared_ptr<Asset> asset;
+    if (!detail::ReadAsset(typeid(T), j, asset, c)) return false;
+    out = std::static_pointer_cast<T>(std::move(asset));
     return true;
   }
-  static void Write(const std::shared_ptr<T>& v, Json& out) {
-    out = v ? Json(v->GetPath()) : Json(nullptr);
-  }
+  static void Write(const std::shared_ptr<T>& v, JsonSlot out) { detail::WriteAsset(v.get(), out); }
 };
 
 // [SECTION] Lists
 
+namespace detail {
+// False (reported) when `j` is not a list.
+bool ExpectList(JsonView j, FieldReadContext& c);
+void ReportListEntry(std::size_t index, FieldReadContext& c);
+}  // namespace detail
+
 template <class T> struct FieldTraits<std::vector<T>> {
   static constexpr const char* kName = "list";
-  static bool Read(const Json& j, std::vector<T>& out, FieldReadContext& c) {
-    if (!j.is_array()) {
-      c.Error("expected a list, got " + detail::KindOf(j));
-      return false;
-    }
-    std::vector<T> items(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      if (!FieldTraits<T>::Read(j[i], items[i], c)) {
-        c.Error("in entry " + std::to_string(i) + " of the list");
+  static bool Read(JsonView j, std::vector<T>& out, FieldReadContext& c) {
+    if (!detail::ExpectList(j, c)) return false;
+    std::vector<T> items(j.Size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (!FieldTraits<T>::Read(j.At(i), items[i], c)) {
+        detail::ReportListEntry(i, c);
         return false;
       }
     }
     out = std::move(items);
     return true;
   }
-  static void Write(const std::vector<T>& v, Json& out) {
-    out = Json::array();
-    for (const T& item : v) {
-      Json entry;
-      FieldTraits<T>::Write(item, entry);
-      out.push_back(std::move(entry));
-    }
+  static void Write(const std::vector<T>& v, JsonSlot out) {
+    out.SetArray();
+    for (const T& item : v) FieldTraits<T>::Write(item, out.Append());
   }
 };
 
@@ -368,10 +269,10 @@ template <class T> const FieldCodec& CodecOf() {
   static const FieldCodec codec = [] {
     FieldCodec c;
     c.typeName = FieldTraits<T>::kName;
-    c.read = [](const Json& j, void* field, FieldReadContext& context) {
+    c.read = [](JsonView j, void* field, FieldReadContext& context) {
       return FieldTraits<T>::Read(j, *static_cast<T*>(field), context);
     };
-    c.write = [](const void* field, Json& out) {
+    c.write = [](const void* field, JsonSlot out) {
       FieldTraits<T>::Write(*static_cast<const T*>(field), out);
     };
     if constexpr (detail::HasToValue<T>::value) {

@@ -120,7 +120,8 @@ public:
     return *this;
   }
 
-  // Lower runs first in each hook (default 0); ties go by hierarchy and creation order.
+  // Lower runs first in each hook (default 0); ties go by hierarchy and creation order. The
+  // orders in use are the constants of ExecutionPhase.h: pick one there, or add it to the list.
   Registration& ExecutionOrder(int order) {
     info_->executionOrder_ = order;
     return *this;

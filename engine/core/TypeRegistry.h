@@ -14,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Value.h"
 
@@ -24,6 +22,8 @@ namespace hr {
 class Component;
 class GameObject;
 class FieldReadContext;
+class JsonSlot;
+class JsonView;
 struct EnumInfo;
 
 // Bits of the per-frame hooks a component type overrides; only those lists visit it.
@@ -38,8 +38,8 @@ enum HookBits : std::uint32_t {
 // How one C++ field type is read from a scene file, written to the dump and compared in checks.
 struct FieldCodec {
   std::string typeName;
-  bool (*read)(const nlohmann::json& json, void* field, FieldReadContext& context) = nullptr;
-  void (*write)(const void* field, nlohmann::json& out) = nullptr;
+  bool (*read)(JsonView json, void* field, FieldReadContext& context) = nullptr;
+  void (*write)(const void* field, JsonSlot out) = nullptr;
   // Null when the type is not a plain value (lists, references, records).
   bool (*toValue)(const void* field, Value& out) = nullptr;
   bool (*fromValue)(const Value& value, void* field) = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -74,16 +75,15 @@ class SceneBuilder::FieldContext final : public FieldReadContext {
 public:
   FieldContext(SceneBuilder& builder, const Scope& scope) : builder_(builder), scope_(scope) {}
 
-  bool ResolveObject(const Json& json, GameObject*& out) override {
+  bool ResolveObject(JsonView json, GameObject*& out) override {
     out = nullptr;
-    if (json.is_null()) return true;
-    if (!json.is_string() || json.get_ref<const std::string&>().empty() ||
-        json.get_ref<const std::string&>()[0] != '#') {
+    if (json.IsNull()) return true;
+    const std::string_view text = json.GetString();
+    if (!json.IsString() || text.empty() || text[0] != '#') {
       Error("expected a reference \"#id\" (or null), got " +
-            (json.is_string() ? Quoted(json.get_ref<const std::string&>()) : json.type_name()));
+            (json.IsString() ? Quoted(text) : json.TypeName()));
       return false;
     }
-    const std::string_view text = json.get_ref<const std::string&>();
     const std::size_t slash = text.find('/');
     const std::string id(text.substr(1, slash == std::string_view::npos ? slash : slash - 1));
     const auto it = scope_.ids.find(id);
@@ -338,7 +338,7 @@ void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& json, Scope& 
     const auto read = [&](auto& into) {
       context.Clear();
       using T = std::remove_reference_t<decltype(into)>;
-      if (FieldTraits<T>::Read(value, into, context)) return true;
+      if (FieldTraits<T>::Read(ViewOf(value), into, context)) return true;
       fail(context.TakeMessage(FieldTraits<T>::kName));
       return false;
     };
@@ -538,7 +538,7 @@ void SceneBuilder::ReadFields(const FieldJob& job) {
       continue;
     }
     context.Clear();
-    if (!field->codec->read(value, field->address(&component), context)) {
+    if (!field->codec->read(ViewOf(value), field->address(&component), context)) {
       Report(scope, &value, PathOf(&component.GetGameObject()), subject(),
              context.TakeMessage(field->codec->typeName));
     }

@@ -1,4 +1,5 @@
-// DumpScene (declared in SceneFiles.h): the live scene tree as JSON, shaped like a scene file.
+#include "engine/scenes/SceneDump.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -35,9 +36,7 @@ Json DumpComponent(Component& component) {
   for (const TypeInfo* t = &type; t; t = t->GetBase()) chain.push_back(t);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     for (const FieldInfo& field : (*it)->GetFields()) {
-      Json value;
-      field.codec->write(field.address(&component), value);
-      out[field.name] = std::move(value);
+      field.codec->write(field.address(&component), SlotOf(out[field.name]));
     }
   }
   return out;
@@ -51,9 +50,9 @@ Json DumpObject(const GameObject& object) {
   out["active"] = object.IsActiveSelf();
   if (object.IsActiveSelf() && !object.IsActiveInHierarchy()) out["activeInHierarchy"] = false;
   const Transform& transform = object.GetTransform();
-  FieldTraits<Vec3>::Write(transform.GetLocalPosition(), out["position"]);
-  FieldTraits<Quat>::Write(transform.GetLocalRotation(), out["rotation"]);
-  FieldTraits<Vec3>::Write(transform.GetLocalScale(), out["scale"]);
+  FieldTraits<Vec3>::Write(transform.GetLocalPosition(), SlotOf(out["position"]));
+  FieldTraits<Quat>::Write(transform.GetLocalRotation(), SlotOf(out["rotation"]));
+  FieldTraits<Vec3>::Write(transform.GetLocalScale(), SlotOf(out["scale"]));
   Json components = Json::array();
   for (const auto& component : object.GetComponents()) {
     if (!component->IsBeingDestroyed()) components.push_back(DumpComponent(*component));

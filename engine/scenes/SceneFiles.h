@@ -1,11 +1,10 @@
-// Scene files for a runtime: the build list, the scene loader behind Runtime::LoadNow and
-// Runtime::RequestLoad, and the dump of a live scene. The file format is docs/SCENES.md.
+// Scene files for a runtime: the build list and the scene loader behind Runtime::LoadNow and
+// Runtime::RequestLoad (the dump of a live scene is SceneDump.h). The file format is
+// docs/SCENES.md.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scenes/BuildList.h"
 
@@ -37,10 +36,5 @@ void ReloadActiveScene(Runtime& runtime);
 // frame. `expectedName` (when given) is checked against the file's "scene" name.
 bool LoadSceneFile(Runtime& runtime, std::string_view contentPath, Scene& into,
                    std::string_view expectedName = {});
-
-// The live tree of a scene: objects with name, tag, layer, active flag, local position,
-// rotation (Euler degrees) and scale, their components with every registered field as its codec
-// writes it, and their children. Used by `highrise --dump`.
-nlohmann::json DumpScene(const Scene& scene);
 
 }  // namespace hr

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/scenes/JsonDocument.h"
 #include "engine/scenes/SceneBuilder.h"
 
 namespace hr {
@@ -13,9 +14,9 @@ std::shared_ptr<Asset> LoadTemplate(const std::filesystem::path&, std::string_vi
                                     Runtime& runtime) {
   const std::filesystem::path file = Template::Resolve(runtime.GetAssets(), contentPath);
   if (file.empty()) return nullptr;  // reported as missing by Assets
-  JsonDocument document;
+  auto document = std::make_unique<JsonDocument>();
   std::string error;
-  if (!JsonDocument::Load(file, contentPath, document, error)) {
+  if (!JsonDocument::Load(file, contentPath, *document, error)) {
     Log::Error(error);
     return nullptr;
   }
@@ -31,10 +32,14 @@ const bool kTemplateLoader = [] {
 
 }  // namespace
 
+Template::Template(std::unique_ptr<const JsonDocument> document) : document_(std::move(document)) {}
+
+Template::~Template() = default;
+
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string path) {
-  JsonDocument document;
+  auto document = std::make_unique<JsonDocument>();
   JsonParseError error;
-  if (!JsonDocument::Parse(text, document, error)) {
+  if (!JsonDocument::Parse(text, *document, error)) {
     Log::Error(DescribeParseError(path, error));
     return nullptr;
   }

@@ -9,11 +9,11 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Math.h"
-#include "engine/scenes/JsonDocument.h"
 
 namespace hr {
 
 class GameObject;
+class JsonDocument;
 class Scene;
 class Transform;
 
@@ -21,7 +21,8 @@ class Transform;
 // template file. Loading by a bare name also finds "<name>.json" and "templates/<name>.json".
 class Template final : public Asset {
 public:
-  explicit Template(JsonDocument document) : document_(std::move(document)) {}
+  explicit Template(std::unique_ptr<const JsonDocument> document);
+  ~Template() override;
 
   // A template from text (tests, tools); null, with one log line naming `path`, when it is not
   // JSON. Its content is checked when it is instantiated.
@@ -31,7 +32,8 @@ public:
   // "templates/<path>.json" (so resources load by bare name: "AdLoading"). Empty when none exists.
   static std::filesystem::path Resolve(const Assets& assets, std::string_view path);
 
-  const JsonDocument& GetDocument() const { return document_; }
+  // The parsed file (JsonDocument.h), read by the scene builder.
+  const JsonDocument& GetDocument() const { return *document_; }
 
   // Makes a copy at a world position and rotation, under `parent` (null: at the scene root).
   // Its components get OnCreate and OnEnable together once the whole copy is built (after the
@@ -40,7 +42,7 @@ public:
                           Transform* parent = nullptr) const;
 
 private:
-  JsonDocument document_;
+  std::unique_ptr<const JsonDocument> document_;  // never null
 };
 
 }  // namespace hr

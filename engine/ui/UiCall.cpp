@@ -1,5 +1,8 @@
 #include "engine/ui/UiCall.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
@@ -8,25 +11,25 @@
 namespace hr {
 namespace {
 
-bool ReadArgument(const Json& json, Value& out, FieldReadContext& context) {
-  if (json.is_null()) {
+bool ReadArgument(JsonView json, Value& out, FieldReadContext& context) {
+  if (json.IsNull()) {
     out = Value();
-  } else if (json.is_boolean()) {
-    out = Value(json.get<bool>());
-  } else if (json.is_number_integer()) {
-    const auto wide = json.get<std::int64_t>();
+  } else if (json.IsBool()) {
+    out = Value(json.GetBool());
+  } else if (json.IsInteger()) {
+    const std::int64_t wide = json.GetInt64();
     if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
       context.Error("the argument is out of the integer range");
       return false;
     }
     out = Value(static_cast<int>(wide));
-  } else if (json.is_number_float()) {
-    out = Value(json.get<double>());
-  } else if (json.is_string()) {
-    out = Value(json.get<std::string>());
-  } else if (json.is_object() && json.size() == 1 && json.contains("object")) {
+  } else if (json.IsFloat()) {
+    out = Value(json.GetDouble());
+  } else if (json.IsString()) {
+    out = Value(json.GetString());
+  } else if (json.IsObject() && json.Size() == 1 && json.Find("object")) {
     GameObject* object = nullptr;
-    if (!context.ResolveObject(json["object"], object)) return false;
+    if (!context.ResolveObject(json.Find("object"), object)) return false;
     out = Value(Ref<Object>(object));
   } else {
     context.Error("the argument must be a number, true or false, a string or {\"object\": \"#id\"}");
@@ -58,38 +61,45 @@ Component* FindReceiver(GameObject& target, const UiCall& call) {
 
 }  // namespace
 
-bool FieldTraits<UiCall>::Read(const Json& json, UiCall& out, FieldReadContext& context) {
-  if (!json.is_object()) {
-    context.Error(std::string("expected a call {\"target\", \"operation\", ...}, got ") + json.type_name());
+bool FieldTraits<UiCall>::Read(JsonView json, UiCall& out, FieldReadContext& context) {
+  if (!json.IsObject()) {
+    context.Error(std::string("expected a call {\"target\", \"operation\", ...}, got ") + json.TypeName());
     return false;
   }
-  for (const auto& [key, value] : json.items()) {
-    if (key != "target" && key != "component" && key != "operation" && key != "argument") {
-      context.Error("unknown key \"" + key + "\" in a call (target, component, operation, argument)");
-      return false;
+  const std::string* unknownKey = nullptr;  // the first in key order
+  json.ForEachMember([&](const std::string& key, JsonView) {
+    if (!unknownKey && key != "target" && key != "component" && key != "operation" &&
+        key != "argument") {
+      unknownKey = &key;
     }
+  });
+  if (unknownKey) {
+    context.Error("unknown key \"" + *unknownKey + "\" in a call (target, component, operation, argument)");
+    return false;
   }
   UiCall call;
   GameObject* target = nullptr;
-  if (!json.contains("target") || !context.ResolveObject(json["target"], target)) {
-    if (!json.contains("target")) context.Error("a call needs a \"target\"");
+  const JsonView targetJson = json.Find("target");
+  if (!targetJson || !context.ResolveObject(targetJson, target)) {
+    if (!targetJson) context.Error("a call needs a \"target\"");
     return false;
   }
   call.target = target;
-  if (!json.contains("operation") || !json["operation"].is_string() ||
-      json["operation"].get<std::string>().empty()) {
+  const JsonView operation = json.Find("operation");
+  if (!operation.IsString() || operation.GetString().empty()) {
     context.Error("a call needs an \"operation\" name");
     return false;
   }
-  call.operation = json["operation"].get<std::string>();
-  if (json.contains("component")) {
-    if (!json["component"].is_string()) {
+  call.operation = operation.GetString();
+  if (const JsonView component = json.Find("component")) {
+    if (!component.IsString()) {
       context.Error("\"component\" of a call must be a type name");
       return false;
     }
-    call.component = json["component"].get<std::string>();
+    call.component = component.GetString();
   }
-  if (json.contains("argument") && !ReadArgument(json["argument"], call.argument, context)) {
+  if (const JsonView argument = json.Find("argument");
+      argument && !ReadArgument(argument, call.argument, context)) {
     return false;
   }
   // Misspelt names are caught here, at load, instead of at the first click.
@@ -116,23 +126,22 @@ bool FieldTraits<UiCall>::Read(const Json& json, UiCall& out, FieldReadContext& 
   return true;
 }
 
-void FieldTraits<UiCall>::Write(const UiCall& call, Json& out) {
-  out = Json::object();
-  GameObject* target = call.target.Get();
-  out["target"] = target ? Json(target->GetPath()) : Json(nullptr);
-  if (!call.component.empty()) out["component"] = call.component;
-  out["operation"] = call.operation;
+void FieldTraits<UiCall>::Write(const UiCall& call, JsonSlot out) {
+  out.SetObject();
+  detail::WritePath(call.target.Get(), out.Member("target"));
+  if (!call.component.empty()) out.Member("component").SetString(call.component);
+  out.Member("operation").SetString(call.operation);
   const auto& data = call.argument.Data();
   switch (call.argument.GetKind()) {
     case ValueKind::None: break;
-    case ValueKind::Int: out["argument"] = std::get<int>(data); break;
-    case ValueKind::Float: out["argument"] = std::get<float>(data); break;
-    case ValueKind::Bool: out["argument"] = std::get<bool>(data); break;
-    case ValueKind::String: out["argument"] = std::get<std::string>(data); break;
+    case ValueKind::Int: out.Member("argument").SetInt(std::get<int>(data)); break;
+    case ValueKind::Float: out.Member("argument").SetFloat(std::get<float>(data)); break;
+    case ValueKind::Bool: out.Member("argument").SetBool(std::get<bool>(data)); break;
+    case ValueKind::String: out.Member("argument").SetString(std::get<std::string>(data)); break;
     case ValueKind::Object: {
       const Object* object = call.argument.ToObject();
-      const auto* go = dynamic_cast<const GameObject*>(object);
-      out["argument"] = Json{{"object", go ? Json(go->GetPath()) : Json(nullptr)}};
+      detail::WritePath(dynamic_cast<const GameObject*>(object),
+                        out.Member("argument").Member("object"));
       break;
     }
   }

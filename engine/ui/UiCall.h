@@ -36,8 +36,8 @@ void InvokeUiCalls(const std::vector<UiCall>& calls, const Value& senderValue,
 
 template <> struct FieldTraits<UiCall> {
   static constexpr const char* kName = "UI call";
-  static bool Read(const Json& json, UiCall& out, FieldReadContext& context);
-  static void Write(const UiCall& call, Json& out);
+  static bool Read(JsonView json, UiCall& out, FieldReadContext& context);
+  static void Write(const UiCall& call, JsonSlot out);
 };
 
 }  // namespace hr

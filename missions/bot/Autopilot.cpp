@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -184,7 +185,7 @@ const hr::EnumRegistration<AutopilotActivity> kActivities("AutopilotActivity", {
 
 // After the follow camera (115) and the guns (120, 130): the frame's aim and crosshair.
 const auto kRegistration = hr::Registration<Autopilot>("Autopilot")
-    .ExecutionOrder(200)
+    .ExecutionOrder(hr::ExecutionPhase::kFrameReaders)
     .Field("Phase", &Autopilot::Phase)
     .Field("Activity", &Autopilot::Activity)
     .Field("Retries", &Autopilot::Retries)

@@ -5,6 +5,7 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -220,7 +221,7 @@ const auto kRecoilRegistration = hr::RecordRegistration<GunRecoilSettings>("Reco
 
 const auto kRegistration = hr::Registration<Gun>("Gun")
                                .Base<hr::Weapon>()
-                               .ExecutionOrder(120)
+                               .ExecutionOrder(hr::ExecutionPhase::kGunFire)
                                .Field("RayLayer", &Gun::RayLayer)
                                .Field("Rate", &Gun::Rate)
                                .Field("Distance", &Gun::Distance)

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -216,7 +217,7 @@ void GunEffects::Animate(double now) {
 
 namespace {
 const auto kRegistration = hr::Registration<GunEffects>("GunEffects")
-                               .ExecutionOrder(130)
+                               .ExecutionOrder(hr::ExecutionPhase::kGunEffects)
                                .Field("MuzzleFlash", &GunEffects::MuzzleFlash)
                                .Field("FlashSeconds", &GunEffects::FlashSeconds)
                                .Field("TracerMaterial", &GunEffects::TracerMaterial)

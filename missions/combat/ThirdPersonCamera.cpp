@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -227,7 +228,7 @@ void ThirdPersonCamera::DrawHitMarker(hr::Batch2D& overlay, const hr::Vec2& cent
 
 namespace {
 const auto kRegistration = hr::Registration<ThirdPersonCamera>("ThirdPersonCamera")
-                               .ExecutionOrder(115)
+                               .ExecutionOrder(hr::ExecutionPhase::kCameraRules)
                                .Field("Target", &ThirdPersonCamera::Target)
                                .Field("HorizontalRotateSpeed", &ThirdPersonCamera::HorizontalRotateSpeed)
                                .Field("VerticalRotateSpeed", &ThirdPersonCamera::VerticalRotateSpeed)

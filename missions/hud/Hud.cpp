@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -323,7 +324,8 @@ void Hud::ShowWeapon() {
     scratch_.clear();
     AppendNumber(scratch_, clip);
     SetText(AmmoText.Get(), scratch_);
-    scratch_.assign("/");
+    scratch_.clear();  // not assign("/"): GCC 12 at -O3 takes that for an overlapping copy
+    scratch_.push_back('/');
     AppendNumber(scratch_, size);
     SetText(ClipSizeText.Get(), scratch_);
     const hr::Color& color = clip == 0 ? EmptyAmmoColor
@@ -420,7 +422,7 @@ void Hud::ShowObjective(float dt) {
 namespace {
 const auto kRegistration = hr::Registration<Hud>("Hud")
     // After the characters, guns and cameras of the frame, so it shows this frame's values.
-    .ExecutionOrder(200)
+    .ExecutionOrder(hr::ExecutionPhase::kFrameReaders)
     .Field("HealthPanel", &Hud::HealthPanel)
     .Field("HealthFill", &Hud::HealthFill)
     .Field("HealthTrail", &Hud::HealthTrail)

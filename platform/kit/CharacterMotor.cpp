@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -449,7 +450,7 @@ void CharacterMotor::ForgetIntents() {
 namespace {
 const auto kRegistration =
     Registration<CharacterMotor>("CharacterMotor")
-        .ExecutionOrder(100)
+        .ExecutionOrder(ExecutionPhase::kCharacterMotor)
         .Field("Weapons", &CharacterMotor::Weapons)
         .Field("WalkSpeed", &CharacterMotor::WalkSpeed)
         .Field("RunSpeed", &CharacterMotor::RunSpeed)

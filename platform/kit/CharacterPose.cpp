@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -391,7 +392,7 @@ void CharacterPose::PoseWeaponAndArms(const Frame& frame) {
 
 namespace {
 const auto kRegistration = Registration<CharacterPose>("CharacterPose")
-                               .ExecutionOrder(110)
+                               .ExecutionOrder(ExecutionPhase::kCharacterPose)
                                .Field("Sharpness", &CharacterPose::Sharpness)
                                .Field("EyeHeight", &CharacterPose::EyeHeight)
                                .Field("CrouchDrop", &CharacterPose::CrouchDrop)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -132,7 +133,7 @@ Vec3 FollowCamera::FindLookPoint(float maxDistance, LayerMask layers) {
 
 namespace {
 const auto kRegistration = Registration<FollowCamera>("FollowCamera")
-                               .ExecutionOrder(120)
+                               .ExecutionOrder(ExecutionPhase::kCameraRig)
                                .Field("Target", &FollowCamera::Target)
                                .Field("PivotOffset", &FollowCamera::PivotOffset)
                                .Field("CrouchPivotDrop", &FollowCamera::CrouchPivotDrop)

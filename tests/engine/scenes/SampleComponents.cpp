@@ -1,6 +1,14 @@
 #include "tests/engine/scenes/SampleComponents.h"
 
 #include "engine/core/Registration.h"
+#include "engine/scenes/SceneFiles.h"
+
+// What a component file includes to register itself (and templates and the scene files, which
+// game code includes) must not bring in the JSON library: it costs every component file about a
+// quarter of its compile.
+#if defined(INCLUDE_NLOHMANN_JSON_HPP_) || defined(INCLUDE_NLOHMANN_JSON_FWD_HPP_)
+#error "component headers include nlohmann/json: keep it behind JsonView (engine/core/JsonView.h)"
+#endif
 
 namespace hr::test {
 namespace {

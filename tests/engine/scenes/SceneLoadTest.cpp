@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/scenes/SceneDump.h"
 #include "engine/scenes/SceneFiles.h"
 #include "engine/scenes/Template.h"
 #include "tests/engine/scenes/SampleComponents.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonBridge.h"
 #include "engine/core/Registration.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -42,14 +43,14 @@ public:
   std::map<std::string, GameObject*> objects;
   std::vector<std::string> errors;
 
-  bool ResolveObject(const Json& json, GameObject*& out) override {
-    if (json.is_null()) {
+  bool ResolveObject(JsonView json, GameObject*& out) override {
+    if (json.IsNull()) {
       out = nullptr;
       return true;
     }
-    const auto it = json.is_string() ? objects.find(json.get<std::string>()) : objects.end();
+    const auto it = json.IsString() ? objects.find(json.GetString()) : objects.end();
     if (it == objects.end()) {
-      Error("no object " + json.dump());
+      Error("no object " + json.Dump());
       return false;
     }
     out = it->second;
@@ -72,7 +73,7 @@ protected:
   bool ReadField(Component& component, const char* field, const char* json) {
     const FieldInfo* info = component.GetType().FindField(field);
     EXPECT_NE(info, nullptr) << field;
-    return info && info->codec->read(Json::parse(json), info->address(&component), context);
+    return info && info->codec->read(ViewOf(Json::parse(json)), info->address(&component), context);
   }
 
   GameObject* canvas = nullptr;
@@ -128,7 +129,7 @@ TEST_F(ControlsTest, BadCallsAreReportedWhenTheSceneIsRead) {
   for (const Case& c : cases) {
     context.errors.clear();
     UiCall call;
-    EXPECT_FALSE(FieldTraits<UiCall>::Read(Json::parse(c.json), call, context)) << c.json;
+    EXPECT_FALSE(FieldTraits<UiCall>::Read(ViewOf(Json::parse(c.json)), call, context)) << c.json;
     ASSERT_FALSE(context.errors.empty()) << c.json;
     EXPECT_EQ(context.errors.front(), c.error);
   }

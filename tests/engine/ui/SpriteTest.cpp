@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/JsonBridge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
@@ -125,7 +126,7 @@ TEST_F(SpriteTest, BuiltInPanelsAreRoundedAndSliced) {
 class AssetContext final : public FieldReadContext {
 public:
   explicit AssetContext(Runtime& runtime) : runtime_(runtime) {}
-  bool ResolveObject(const Json&, GameObject*& out) override {
+  bool ResolveObject(JsonView, GameObject*& out) override {
     out = nullptr;
     return true;
   }
@@ -143,10 +144,10 @@ TEST_F(SpriteTest, SceneFilesNameSpritesByPath) {
   AssetContext context(runtime);
   const FieldInfo* field = image->GetType().FindField("sprite");
   ASSERT_NE(field, nullptr);
-  ASSERT_TRUE(field->codec->read(Json("ui/buttons.png#start"), field->address(image), context));
+  ASSERT_TRUE(field->codec->read(ViewOf(Json("ui/buttons.png#start")), field->address(image), context));
   EXPECT_EQ(image->sprite, Load("ui/buttons.png#start"));
   Json written;
-  field->codec->write(field->address(image), written);
+  field->codec->write(field->address(image), SlotOf(written));
   EXPECT_EQ(written, "ui/buttons.png#start");
 }
 
