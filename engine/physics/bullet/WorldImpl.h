@@ -253,7 +253,7 @@ struct PhysicsWorld::Impl {
   void BuildEvents();
   btVector3 VelocityAt(const phys::BodySlot& slot, const btVector3& worldPoint) const;
 
-  // [SECTION] Characters (CharacterMover.cpp)
+  // [SECTION] Characters (Characters.cpp; Move in CharacterMover.cpp)
   void ConfigureCharacter(phys::BodySlot& slot, const CharacterDesc& desc);
   MoveResult Move(std::uint32_t slotIndex, glm::vec3 delta, std::span<CharacterContact> contacts);
 };
