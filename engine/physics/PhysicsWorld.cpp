@@ -45,6 +45,13 @@ phys::BodyShapes ValidShapes(PhysicsWorld::Impl& w, const BodyDesc& desc) {
   return shapes;
 }
 
+// A dynamic body's mass: the described one, or 1 kg (reported) when that is not positive.
+float DynamicMass(const BodyDesc& desc) {
+  if (std::isfinite(desc.massKg) && desc.massKg > 0.0f) return desc.massKg;
+  Report(desc.name, Str("mass ", desc.massKg, " is not positive; using 1 kg"));
+  return 1.0f;
+}
+
 // A single shape's offset from its object goes into the body's frame; a compound's children
 // keep their own.
 void FoldOffset(BodySlot& slot) {
@@ -98,11 +105,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     if (desc.shapes.empty()) Report(desc.name, "collider without a shape; ignored");
     return {};
   }
-  float massKg = desc.massKg;
-  if (kind == BodyKind::Dynamic && !(std::isfinite(massKg) && massKg > 0.0f)) {
-    Report(desc.name, Str("mass ", massKg, " is not positive; using 1 kg"));
-    massKg = 1.0f;
-  }
+  const float massKg = kind == BodyKind::Dynamic ? DynamicMass(desc) : desc.massKg;
   const glm::vec3 scale = phys::SafeScale(desc.scale);
   if (glm::any(glm::lessThan(glm::abs(desc.scale), glm::vec3(phys::kMinScale))))
     Report(desc.name, "zero scale; colliders kept at a minimum size");
