@@ -76,6 +76,11 @@ private:
   void GatherParts(Body& record, const Collider* leaving);
   void SyncPose(Body& record);
   void SyncFields(Body& record);
+  void SyncColliderFields(Body& record);
+  void SyncCharacterFields(Body& record);
+  void SyncRigidbodyFields(Body& record);
+  // Whether a part of a rigid body changed its shape, or its place in the body: a rebuild.
+  bool PartsChanged(const Body& record);
   void WriteBack();
   void Deliver();
   bool Receives(const Collider& collider) const;
@@ -91,7 +96,7 @@ private:
     // next, so queries look at the fields of fresh records too.
     bool fresh = true;
   };
-  Seen& SeenOf(const Body& record);
+  inline Seen& SeenOf(const Body& record);  // defined in PhysicsSceneInternal.h
   // Objects with records carry a change tag: an index into `followed_`, whose entry lists the
   // object's records. Queries then look only at what the scene's change list names.
   struct Followed {

@@ -2,6 +2,8 @@
 // bad numbers out of Bullet. Private to engine/physics.
 #pragma once
 
+#include <cmath>
+
 #include <LinearMath/btTransform.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -16,8 +18,10 @@ inline btTransform ToBt(glm::vec3 position, glm::quat rotation) {
   return btTransform(ToBt(rotation), ToBt(position));
 }
 
-bool IsFinite(float value);
-bool IsFinite(glm::vec3 v);
-bool IsFinite(glm::quat q);
+inline bool IsFinite(float value) { return std::isfinite(value); }
+inline bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool IsFinite(glm::quat q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace hr::phys

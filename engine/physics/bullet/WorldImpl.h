@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +29,12 @@ enum Role : int {
 
 inline constexpr int kLayers = 32;
 inline constexpr std::uint32_t LayerBit(int layer) { return std::uint32_t{1} << layer; }
+inline constexpr bool ValidLayer(int layer) { return layer >= 0 && layer < kLayers; }
+
+// Logs a problem of a named body, mesh or query once per name and problem.
+void Report(std::string_view name, std::string_view problem, std::string_view unnamed = "unnamed body");
+// The inertia of a body's shapes at `mass`; a body without shapes gets a 1 m ball's.
+btVector3 InertiaOf(const btCollisionShape* shape, bool empty, btScalar mass);
 
 // Touches closer than this count as contact (Bullet keeps manifold points up to 2 cm apart).
 inline constexpr btScalar kTouchDistance = btScalar(0.005);
@@ -205,9 +212,13 @@ struct PhysicsWorld::Impl {
   phys::BoxShape queryBox{btVector3(1, 1, 1)};
   btCollisionObject queryObject;
 
-  // [SECTION] Slots
-  phys::BodySlot* Find(BodyId id);
-  const phys::BodySlot* Find(BodyId id) const;
+  // [SECTION] Slots (WorldImpl.cpp); Find is here, inline: nearly every call starts with it.
+  phys::BodySlot* Find(BodyId id) {
+    if (id.IsNull() || id.index >= slots.size()) return nullptr;
+    phys::BodySlot& slot = slots[id.index];
+    return slot.alive && slot.generation == id.generation ? &slot : nullptr;
+  }
+  const phys::BodySlot* Find(BodyId id) const { return const_cast<Impl*>(this)->Find(id); }
   std::uint32_t AllocateSlot();
   BodyId IdOf(std::uint32_t slotIndex) const { return {slotIndex, slots[slotIndex].generation}; }
   static std::uint32_t SlotIndexOf(const btCollisionObject* object) {
@@ -218,9 +229,8 @@ struct PhysicsWorld::Impl {
     return static_cast<std::uint32_t>(object->getUserIndex3());
   }
   int RolesOf(const phys::BodySlot& slot) const;
-  phys::MeshSlot* FindMesh(MeshId id);
 
-  // [SECTION] World membership
+  // [SECTION] World membership (WorldImpl.cpp)
   void AddToWorld(phys::BodySlot& slot, std::uint32_t slotIndex);
   void RemoveFromWorld(phys::BodySlot& slot);
   void ApplyKind(phys::BodySlot& slot);  // mass, flags and activation for slot.kind
@@ -229,6 +239,11 @@ struct PhysicsWorld::Impl {
   btTransform BodyTransformFor(const phys::BodySlot& slot, glm::vec3 position,
                                glm::quat rotation) const;
   void ObjectPoseOf(const phys::BodySlot& slot, glm::vec3& position, glm::quat& rotation) const;
+
+  // [SECTION] Meshes (Meshes.cpp)
+  phys::MeshSlot* FindMesh(MeshId id);
+  // A new body's hold on the meshes its shapes use, and its release with those shapes.
+  void HoldMeshes(const phys::BodySlot& slot);
   void ReleaseShapes(phys::BodySlot& slot);
   void FreeMesh(std::uint32_t index);
 
@@ -238,7 +253,7 @@ struct PhysicsWorld::Impl {
   void BuildEvents();
   btVector3 VelocityAt(const phys::BodySlot& slot, const btVector3& worldPoint) const;
 
-  // [SECTION] Characters (CharacterMover.cpp)
+  // [SECTION] Characters (Characters.cpp; Move in CharacterMover.cpp)
   void ConfigureCharacter(phys::BodySlot& slot, const CharacterDesc& desc);
   MoveResult Move(std::uint32_t slotIndex, glm::vec3 delta, std::span<CharacterContact> contacts);
 };

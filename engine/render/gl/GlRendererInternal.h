@@ -1,0 +1,148 @@
+// The GL renderer's class and the GPU copies it keeps, shared by its files: GlRenderer.cpp
+// (start and shutdown), GlResources.cpp (meshes, textures, shaders and buffers on the GPU) and
+// GlFrame.cpp (a frame's passes). Only engine/render/gl includes this header.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace hr {
+class Material;
+class Mesh;
+class Texture;
+struct MaterialState;
+}  // namespace hr
+
+namespace hr::gl {
+
+// A mesh's vertex array and buffers on the GPU, uploaded again when its revision changes.
+struct GpuMesh {
+  std::weak_ptr<const Mesh> owner;
+  std::uint64_t revision = 0;
+  GLuint vertexArray = 0;
+  GLuint vertexBuffer = 0;
+  GLuint indexBuffer = 0;
+  bool instanceArrays = true;  // the static mesh reads constant instance attributes instead
+};
+
+// A texture on the GPU, uploaded again when its revision changes.
+struct GpuTexture {
+  std::weak_ptr<const Texture> owner;
+  std::uint64_t revision = 0;
+  GLuint id = 0;
+};
+
+// The "Frame" uniform block, std140: only vec4 and mat4, so the C++ layout matches.
+struct FrameUniforms {
+  glm::mat4 viewProjection;
+  glm::mat4 shadowMatrix;
+  glm::vec4 cameraPosition;
+  glm::vec4 ambientSky;
+  glm::vec4 ambientGround;
+  glm::vec4 fogColor;
+  glm::vec4 fogParams;
+  glm::vec4 shadowParams;
+  glm::vec4 directionalDirection[kMaxDirectionalLights];
+  glm::vec4 directionalColor[kMaxDirectionalLights];
+  glm::vec4 pointPositionRange[kMaxPointLights];
+  glm::vec4 pointColor[kMaxPointLights];
+};
+
+// Frames the driver may still be drawing when the next one starts. A display's present blocks
+// when its queue is full; an offscreen surface's never does, and a renderer that ran ahead
+// without end would keep every queued frame's buffers alive.
+inline constexpr std::size_t kFramesInFlight = 2;
+
+// A scene shader variant once asked for: built, or failed and not tried again.
+struct SceneProgramSlot {
+  SceneProgram program;
+  bool failed = false;
+};
+
+// A byte offset into a bound buffer, as GL's pointer arguments take it.
+inline const void* ByteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// The Renderer on an OpenGL 3.3 core or OpenGL ES 3.0 context (see CreateGlRenderer).
+class GlRenderer final : public Renderer {
+public:
+  explicit GlRenderer(Window& window) : Renderer(window), api_(window.GetGraphicsApi()) {}
+  ~GlRenderer() override;
+
+  // Loads GL, compiles the first shaders and makes the buffers. False with the reason in `error`.
+  bool Start(std::string& error);
+  bool CaptureFrame(Image& out) override;
+  void WaitIdle() override { Finish(); }
+  bool IsHeadless() const override { return false; }
+  const std::string& GetDescription() const override { return description_; }
+
+private:
+  // [Start] (GlRenderer.cpp)
+  bool StartPrograms(std::string& error);
+  void CreateBuffers();
+
+  // [Resources] (GlResources.cpp)
+  GpuMesh* MeshFor(const Mesh& mesh);
+  GLuint TextureFor(const Texture* texture, const Texture& fallback);
+  void Upload(const Texture& texture, GpuTexture& gpu);
+  void Upload(const Mesh& mesh, GpuMesh& gpu);
+  void SweepDeadResources();
+  // The scene shader for a material under the current view's lighting (viewVariant_).
+  const SceneProgram* ProgramFor(const MaterialState& material);
+  const SceneProgram* ProgramFor(const SceneVariant& variant);
+  const OverlayProgram* OverlayProgramFor(int textureCount);
+  void EnsureShadowMap(int size);
+  void StreamBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes);
+
+  // [Frame and passes] (GlFrame.cpp)
+  void Draw(const RenderWorld& world, const FramePlan& plan) override;
+  void WaitForFrameSlot();
+  void RenderShadow(const FramePlan& plan);
+  void RenderView(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
+  void RenderDepthPrepass(const ViewPlan& view, std::span<const hr::DrawBatch> opaque, bool viewMirrored);
+  void RenderOverlay(const Batch2D& overlay, const FramePlan& plan);
+  void DrawBatch(const DrawBatch& batch);
+  void ApplyMaterial(const Material& material, bool mirrored);
+  void BindMaterialTextures(const MaterialState& material);
+  void FillFrameUniforms(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
+
+  GraphicsApi api_;
+  std::string description_;
+  std::unordered_map<ResourceId, GpuMesh> meshes_;
+  std::unordered_map<ResourceId, GpuTexture> textures_;
+  std::unordered_map<std::uint32_t, SceneProgramSlot> scenePrograms_;  // by SceneVariant::Key
+  SceneVariant viewVariant_;  // the lighting part, for the view being drawn
+  DepthProgram depthProgram_;
+  std::array<OverlayProgram, kOverlayTextureSlots> overlayPrograms_{};  // by texture count - 1
+  std::array<bool, kOverlayTextureSlots> overlayFailed_{};
+  std::array<GLsync, kFramesInFlight> frameFences_{};  // the last frames' ends, oldest next
+  std::size_t nextFence_ = 0;
+  GLuint frameBuffer_ = 0;  // the uniform buffer of the "Frame" block
+  GLuint instanceBuffer_ = 0;
+  GLuint streamIndexBuffer_ = 0;
+  GLuint shadowFramebuffer_ = 0;
+  GLuint shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  GLuint overlayVertexArray_ = 0;
+  GLuint overlayVertexBuffer_ = 0;
+  GLuint overlayIndexBuffer_ = 0;
+  std::uint32_t overlayIndexQuads_ = 0;
+  std::vector<std::uint32_t> overlayIndices_;
+  std::vector<std::uint8_t> uploadScratch_;
+  FrameUniforms frameUniforms_{};
+  int framesSinceSweep_ = 0;
+  // Per-view state cache, so runs of one material bind once.
+  const Material* boundMaterial_ = nullptr;
+  int boundMirrored_ = -1;
+};
+
+}  // namespace hr::gl
