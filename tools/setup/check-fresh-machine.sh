@@ -14,7 +14,8 @@
 #
 # Needs root (debootstrap, chroot and mounts). Installs debootstrap through apt when missing.
 # The tree copied in is HEAD plus uncommitted changes to tracked files (untracked files are left
-# out, as a clone would leave them out). It takes a while: most of it is the two builds.
+# out, as a clone would leave them out). It takes a while (about 10 minutes on 4 cores, most of
+# it the two builds) and about 12 GB of disk while it runs.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -29,7 +30,7 @@ while [[ $# -gt 0 ]]; do
     --keep) keep=1; shift ;;
     --cpus) cpus=${2:?--cpus needs a number}; shift 2 ;;
     --mirror) mirror=${2:?--mirror needs a URL}; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "check-fresh-machine: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -51,9 +52,13 @@ log="$dir.log"
 : >"$log"
 
 mounts=()
-# Unmounts in reverse order, lazily if something still holds a mount; then removes the chroot.
+# Ends what still runs inside the chroot (after a failure or an interrupt), unmounts in reverse
+# order, lazily if something still holds a mount, and then removes the chroot.
 cleanup() {
-  local i
+  local i proc
+  for proc in /proc/[0-9]*; do
+    [[ "$(readlink "$proc/root" 2>/dev/null)" == "$dir" ]] && kill -KILL "${proc#/proc/}" 2>/dev/null
+  done
   for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
     umount -R "${mounts[i]}" 2>/dev/null || umount -R -l "${mounts[i]}" 2>/dev/null || true
   done
@@ -67,6 +72,10 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+# The terminal, for lines printed while a step's output goes to the log.
+exec 3>&1
+trap 'echo "FAIL: interrupted" >&3; exit 130' INT
+trap 'echo "FAIL: interrupted" >&3; exit 143' TERM
 
 started=$SECONDS
 step_started=$SECONDS
@@ -110,7 +119,8 @@ mount_system() {
   mount --make-rslave "$dir/dev"
 }
 
-# Runs a command in the chroot as a new root user would: a clean environment, no display.
+# Runs a command in the chroot as a new root user would: a clean environment, no display. In the
+# background with a wait, so that an interrupt reaches the traps at once.
 in_chroot() {
   local pin=()
   if [[ $cpus -gt 0 ]]; then
@@ -118,7 +128,8 @@ in_chroot() {
   fi
   "${pin[@]}" chroot "$dir" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c "cd /root/highrise && $1"
+    /bin/bash -c "cd /root/highrise && $1" &
+  wait $!
 }
 
 echo "check-fresh-machine: chroot $dir, log $log"
