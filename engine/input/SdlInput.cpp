@@ -206,15 +206,15 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
     }
     case SDL_JOYDEVICEADDED: {
       // A joystick SDL has no mapping for sends no controller event: say why nothing happens.
+      // Not a warning: phones list their accelerometer as a joystick.
       const int index = event.jdevice.which;
       if (index >= SDL_NumJoysticks() || SDL_IsGameController(index)) return true;  // gone already
       const char* name = SDL_JoystickNameForIndex(index);
       char guid[33];
       SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
-      ReportSkip("input",
-                 Str("the joystick \"", name ? name : "unnamed", "\" (", guid,
-                     ") has no gamepad mapping (SDL_GAMECONTROLLERCONFIG can give one)"),
-                 "using it");
+      Log::Info(Str("input: the joystick \"", name ? name : "unnamed", "\" (", guid,
+                    ") has no gamepad mapping, so the game does not read it "
+                    "(SDL_GAMECONTROLLERCONFIG can give one)"));
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED: {

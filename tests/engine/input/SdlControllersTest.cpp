@@ -141,6 +141,25 @@ TEST_F(SdlControllersTest, APadPlugsInPlaysAndUnplugs) {
   EXPECT_EQ(WarningCount(), 0);
 }
 
+// A stick SDL has no mapping for (a flight stick, a phone's accelerometer) says so and is left out.
+TEST_F(SdlControllersTest, AJoystickWithoutAMappingIsNamedAndLeftOut) {
+  Start();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+  desc.naxes = 3;
+  desc.nbuttons = 2;
+  desc.name = "Test Stick";
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  Frame();
+  EXPECT_FALSE(input_.IsGamepadConnected(0));
+  EXPECT_TRUE(Logged("[info] input: the joystick \"Test Stick\" ("));
+  EXPECT_TRUE(Logged(") has no gamepad mapping, so the game does not read it"));
+  SDL_JoystickDetachVirtual(device);
+  Frame();
+}
+
 // SDL_GAMECONTROLLERCONFIG and a mappings file name the pad and move its A to the second button;
 // where both give one, the environment wins.
 TEST_F(SdlControllersTest, MappingsComeFromTheEnvironmentAndAFile) {
