@@ -55,6 +55,7 @@ public:
 
 private:
   bool OpenBackend();
+  std::filesystem::path DataDirectory() const;
   void OpenStore();
   void AddContentRoots(Runtime& runtime) const;
   bool RunFrame(Runtime& runtime);
@@ -81,13 +82,21 @@ bool Program::OpenBackend() {
   backendSettings.screenshotsWanted =
       !settings_.screenshotFile.empty() ||
       (script_ && script_->Uses(ScenarioCommandKind::Screenshot));
+  if (const std::filesystem::path data = DataDirectory(); !data.empty()) {
+    backendSettings.screenshotFolder = (data / "screenshots").string();
+  }
+  backendSettings.gamepadMappingsFile = settings_.gamepadMappingsFile.string();
   backend_ = AppBackends::Create(backendSettings);
   return backend_ != nullptr;
 }
 
+// --data-dir, else the player's default; empty when there is none.
+std::filesystem::path Program::DataDirectory() const {
+  return settings_.dataDirectory.empty() ? Store::DefaultDataDirectory() : settings_.dataDirectory;
+}
+
 void Program::OpenStore() {
-  std::filesystem::path directory = settings_.dataDirectory;
-  if (directory.empty()) directory = Store::DefaultDataDirectory();
+  const std::filesystem::path directory = DataDirectory();
   if (directory.empty()) {
     Log::Warn("no data directory could be found: progress is kept for this run only");
     store_.OpenInMemory();
@@ -239,6 +248,7 @@ int RunApp(const std::vector<std::string_view>& arguments) {
       return 2;
     }
   }
+  if (settings.verbose) Log::SetDebug(true);
   if (!settings.logFile.empty() && !Log::SetFile(settings.logFile.string())) {
     PrintError("cannot write the log file " + settings.logFile.string());
     return 2;

@@ -24,6 +24,8 @@ struct AppBackendSettings {
   std::string title = "Highrise";
   int width = 1280;               // window size in pixels
   int height = 720;
+  std::string screenshotFolder;     // where the screenshot key saves; empty: no data directory
+  std::string gamepadMappingsFile;  // game-controller mappings to add (empty: SDL's own only)
 };
 
 class AppBackend {

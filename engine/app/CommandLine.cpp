@@ -127,6 +127,14 @@ const BuiltIn kBuiltIns[] = {
        s.contentRoots.emplace_back(v);
        return true;
      }},
+    {"--verbose", nullptr, "also print debug lines (keys as read, game controllers, mappings)",
+     [](std::string_view, AppSettings& s, std::string&) { return s.verbose = true; }},
+    {"--gamepad-mappings", "FILE",
+     "add SDL game-controller mappings from FILE (one a line; SDL_GAMECONTROLLERCONFIG still wins)",
+     [](std::string_view v, AppSettings& s, std::string&) {
+       s.gamepadMappingsFile = std::filesystem::path(v);
+       return true;
+     }},
     {"--help", nullptr, "show this help",
      [](std::string_view, AppSettings&, std::string&) { return true; }},
 };

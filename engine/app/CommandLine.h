@@ -28,6 +28,8 @@ struct AppSettings {
   std::filesystem::path screenshotFile;    // save the last frame here
   std::filesystem::path scriptFile;        // run this scenario
   bool dump = false;                       // print the scene tree as JSON after the run
+  bool verbose = false;                    // also print debug lines
+  std::filesystem::path gamepadMappingsFile;  // SDL game-controller mappings to add
   std::vector<std::filesystem::path> contentRoots;  // searched first, in the order given
 };
 

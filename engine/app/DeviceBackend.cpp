@@ -2,6 +2,9 @@
 // input state fed from the window's events, and the audio output. The one place that joins
 // engine/render, engine/input and engine/audio for the program.
 #include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +13,7 @@
 #include "engine/app/AppBackend.h"
 #include "engine/app/ScenarioHooks.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputState.h"
@@ -60,6 +64,8 @@ public:
 
     runtime.SetService<InputState>(&input_);
     window_->SetNativeEventHook([this](const void* event) { sdlInput_.HandleEvent(event, input_); });
+    // Only a window pumps SDL's events; headless, controllers would never be heard.
+    if (!settings_.headless) sdlInput_.StartControllers(settings_.gamepadMappingsFile);
 
     AudioSystemOptions audioOptions;
     audioOptions.output = settings_.headless ? AudioOutput::Headless : AudioOutput::Device;
@@ -99,7 +105,11 @@ public:
 
   void EndFrame() override {
     // The back buffer is undefined once presented, so a screenshot is read before that.
-    if (settings_.screenshotsWanted) haveFrame_ = renderer_->CaptureFrame(lastFrame_);
+    const bool screenshotKey = input_.GetKeyDown(kScreenshotKey);
+    if (settings_.screenshotsWanted || (screenshotKey && !renderer_->IsHeadless())) {
+      haveFrame_ = renderer_->CaptureFrame(lastFrame_);
+    }
+    if (screenshotKey) SaveKeyScreenshot();
     window_->Present();
   }
 
@@ -121,6 +131,41 @@ public:
   }
 
 private:
+  // F12: the frame just drawn into the data directory's screenshots folder, one line saying where.
+  static constexpr KeyCode kScreenshotKey = KeyCode::F12;
+
+  void SaveKeyScreenshot() {
+    if (settings_.screenshotFolder.empty()) {
+      ReportSkip("screenshot key", "there is no data directory to save into", "the screenshot");
+      return;
+    }
+    std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
+    std::filesystem::create_directories(settings_.screenshotFolder, ignored);
+    const std::string file =
+        (std::filesystem::path(settings_.screenshotFolder) / ScreenshotName()).string();
+    std::string error;
+    if (Screenshot(file, error)) {
+      Log::Info("screenshot saved to " + file);
+    } else {
+      ReportSkip("screenshot key", error, "the screenshot");
+    }
+  }
+
+  // "highrise-20250520-143001-042.png": local time to the millisecond, so names sort by time.
+  static std::string ScreenshotName() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    char name[64];
+    std::snprintf(name, sizeof name, "highrise-%04d%02d%02d-%02d%02d%02d-%03d.png",
+                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec, int(millis));
+    return name;
+  }
+
   void InstallScenarioHooks() {
     ScenarioHooks& hooks = ScenarioHooks::Installed();
     hooks.key = [this](Runtime&, std::string_view key, InputAction action) {

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+#include "engine/input/SdlKeys.h"
 
 namespace hr {
 
@@ -18,55 +22,10 @@ static_assert(int(GamepadAxis::Count) == SDL_CONTROLLER_AXIS_MAX,
 
 namespace {
 
-KeyCode FromSdlKey(SDL_Keycode key) {
-  // Printable keys share the ASCII codes.
-  if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9) ||
-      (key >= SDLK_SPACE && key <= SDLK_AT) || (key >= SDLK_LEFTBRACKET && key <= SDLK_BACKQUOTE) ||
-      key == SDLK_BACKSPACE || key == SDLK_TAB || key == SDLK_RETURN || key == SDLK_ESCAPE ||
-      key == SDLK_DELETE) {
-    return KeyCode(key);
-  }
-  switch (key) {
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_KP_0: return KeyCode::Keypad0;
-    case SDLK_KP_PERIOD: return KeyCode::KeypadPeriod;
-    case SDLK_KP_DIVIDE: return KeyCode::KeypadDivide;
-    case SDLK_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-    case SDLK_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDLK_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDLK_KP_EQUALS: return KeyCode::KeypadEquals;
-    case SDLK_NUMLOCKCLEAR: return KeyCode::Numlock;
-    case SDLK_CAPSLOCK: return KeyCode::CapsLock;
-    case SDLK_SCROLLLOCK: return KeyCode::ScrollLock;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RGUI: return KeyCode::RightCommand;
-    case SDLK_LGUI: return KeyCode::LeftCommand;
-    case SDLK_PAUSE: return KeyCode::Pause;
-    case SDLK_CLEAR: return KeyCode::Clear;
-    // The phone's back button arrives as AC Back; the game treats it as Escape.
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    default: break;
-  }
-  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
-    return KeyCode(int(KeyCode::Keypad1) + int(key - SDLK_KP_1));
-  }
-  if (key >= SDLK_F1 && key <= SDLK_F12) return KeyCode(int(KeyCode::F1) + int(key - SDLK_F1));
-  if (key >= SDLK_F13 && key <= SDLK_F15) return KeyCode(int(KeyCode::F13) + int(key - SDLK_F13));
-  return KeyCode::None;
+// The key by position; keys without a US position fall back to what the layout prints.
+KeyCode KeyOf(const SDL_Keysym& keysym) {
+  const KeyCode byPosition = KeyFromSdlScancode(int(keysym.scancode));
+  return byPosition != KeyCode::None ? byPosition : KeyFromSdlKeycode(int(keysym.sym));
 }
 
 // SDL numbers buttons left 1, middle 2, right 3; the game's Mouse1 is the right button.
@@ -77,6 +36,62 @@ int FromSdlButton(Uint8 button) {
     case SDL_BUTTON_MIDDLE: return 2;
     default: return std::min(int(button) - 1, 6);
   }
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SDL_strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Adds the mapping lines of `text` to SDL, leaving out comments and lines for another platform
+// (as SDL's own file loader does). The lines that do not parse are reported together, once.
+void AddGamepadMappings(std::string_view text, std::string_view source) {
+  const std::string_view platform = SDL_GetPlatform();
+  int tried = 0, added = 0, lineNumber = 0, firstBadLine = 0;
+  std::string firstError, line;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view current = Trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++lineNumber;
+    if (current.empty() || current[0] == '#') continue;
+    if (const std::size_t at = current.find("platform:"); at != std::string_view::npos) {
+      const std::string_view named = current.substr(at + 9);
+      if (!EqualsIgnoringCase(named.substr(0, named.find(',')), platform)) continue;
+    }
+    ++tried;
+    line.assign(current);
+    if (SDL_GameControllerAddMapping(line.c_str()) >= 0) {
+      ++added;
+    } else if (firstBadLine == 0) {
+      firstBadLine = lineNumber;
+      firstError = SDL_GetError();
+    }
+  }
+  if (added < tried) {
+    ReportSkip("input",
+               Str(tried - added, " of ", tried, " gamepad mappings in ", source,
+                   " do not parse (line ", firstBadLine, ": ", firstError,
+                   "); SDL's own mappings stay in use"),
+               "the bad ones");
+  }
+  Log::Debug(Str("input: ", added, " gamepad mappings from ", source));
+}
+
+void LoadGamepadMappingFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad()) {
+    ReportSkip("input", Str("cannot read the gamepad mappings file ", path), "loading it");
+    return;
+  }
+  AddGamepadMappings(text.str(), path);
 }
 
 }  // namespace
@@ -107,6 +122,24 @@ SdlInput::SdlInput() : controllers_(std::make_unique<Controllers>()) {}
 
 SdlInput::~SdlInput() {
   for (auto& [id, controller] : controllers_->open) SDL_GameControllerClose(controller);
+  if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInput::StartControllers(const std::string& mappingFile) {
+  if (controllersStarted_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    ReportSkip("input", Str("game controllers cannot start: ", SDL_GetError()), "reading them");
+    return false;
+  }
+  controllersStarted_ = true;
+  if (!mappingFile.empty()) LoadGamepadMappingFile(mappingFile);
+  // SDL has applied SDL_GAMECONTROLLERCONFIG as it started (ahead of any file) and dropped the
+  // lines it could not parse without a word; adding it again changes nothing but reports them.
+  const char* config = SDL_GetHint(SDL_HINT_GAMECONTROLLERCONFIG);
+  if (config != nullptr && config[0] != '\0') AddGamepadMappings(config, "SDL_GAMECONTROLLERCONFIG");
+  Log::Debug(Str("input: game controllers started; ", SDL_GameControllerNumMappings(),
+                 " mappings known"));
+  return true;
 }
 
 bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
@@ -115,7 +148,13 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat) return true;
-      const KeyCode key = FromSdlKey(event.key.keysym.sym);
+      const KeyCode key = KeyOf(event.key.keysym);
+      if (event.type == SDL_KEYDOWN) {
+        Log::Debug(Str("input: key ", SDL_GetScancodeName(event.key.keysym.scancode), " (scancode ",
+                       int(event.key.keysym.scancode), ", \"", SDL_GetKeyName(event.key.keysym.sym),
+                       "\" on this layout) reads as ",
+                       key == KeyCode::None ? "no key of the game" : KeyName(key)));
+      }
       if (key == KeyCode::None) return true;
       if (event.type == SDL_KEYDOWN) {
         input.PressKey(key);
@@ -165,6 +204,19 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
       }
       return true;
     }
+    case SDL_JOYDEVICEADDED: {
+      // A joystick SDL has no mapping for sends no controller event: say why nothing happens.
+      // Not a warning: phones list their accelerometer as a joystick.
+      const int index = event.jdevice.which;
+      if (index >= SDL_NumJoysticks() || SDL_IsGameController(index)) return true;  // gone already
+      const char* name = SDL_JoystickNameForIndex(index);
+      char guid[33];
+      SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+      Log::Info(Str("input: the joystick \"", name ? name : "unnamed", "\" (", guid,
+                    ") has no gamepad mapping, so the game does not read it "
+                    "(SDL_GAMECONTROLLERCONFIG can give one)"));
+      return true;
+    }
     case SDL_CONTROLLERDEVICEADDED: {
       SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
       if (!controller) {
@@ -178,6 +230,10 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
         return true;
       }
       controllers_->open[id] = controller;
+      if (char* mapping = SDL_GameControllerMapping(controller)) {
+        Log::Debug(Str("input: game controller ", id, " mapped as ", mapping));
+        SDL_free(mapping);
+      }
       const char* name = SDL_GameControllerName(controller);
       input.ConnectGamepad(int(id), name ? name : "game controller");
       return true;

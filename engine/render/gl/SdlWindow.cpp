@@ -98,9 +98,11 @@ public:
           if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.quitRequested = true;
           break;
         case SDL_KEYDOWN: {
-          const SDL_Keycode key = event.key.keysym.sym;
+          // By position, like the game's keys.
+          const SDL_Scancode key = event.key.keysym.scancode;
           const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-          if (event.key.repeat == 0 && (key == SDLK_F11 || (alt && key == SDLK_RETURN))) {
+          if (event.key.repeat == 0 &&
+              (key == SDL_SCANCODE_F11 || (alt && key == SDL_SCANCODE_RETURN))) {
             ToggleFullscreen();
           }
           break;

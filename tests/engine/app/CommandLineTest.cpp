@@ -31,7 +31,8 @@ TEST(CommandLine, ReadsTheProgramsOptions) {
   std::string error;
   ASSERT_EQ(Parse({"--headless", "--frames", "600", "--frame-time=0.02", "--scene", "game",
                    "--data-dir", "/tmp/d", "--seed", "42", "--log", "run.log", "--screenshot",
-                   "end.png", "--dump", "--content", "a", "--content", "b"},
+                   "end.png", "--dump", "--content", "a", "--content", "b", "--verbose",
+                   "--gamepad-mappings", "pads.txt"},
                   s, error),
             CommandLineResult::Run)
       << error;
@@ -46,6 +47,8 @@ TEST(CommandLine, ReadsTheProgramsOptions) {
   EXPECT_EQ(s.screenshotFile, "end.png");
   EXPECT_TRUE(s.dump);
   EXPECT_EQ(s.contentRoots, (std::vector<std::filesystem::path>{"a", "b"}));
+  EXPECT_TRUE(s.verbose);
+  EXPECT_EQ(s.gamepadMappingsFile, "pads.txt");
 
   AppSettings byIndex;
   ASSERT_EQ(Parse({"--scene", "1"}, byIndex, error), CommandLineResult::Run);

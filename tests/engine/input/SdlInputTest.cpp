@@ -1,4 +1,5 @@
 #include "engine/input/SdlInput.h"
+#include "engine/input/SdlKeys.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,9 +11,11 @@ class SdlInputTest : public ::testing::Test {
 protected:
   void Feed(const SDL_Event& event) { adapter.HandleEvent(&event, input); }
 
-  void Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+  // A key at `scancode` that the layout prints as `sym` (SDLK_UNKNOWN: the US key).
+  void Key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym = SDLK_UNKNOWN, bool repeat = false) {
     SDL_Event event{};
     event.type = type;
+    event.key.keysym.scancode = scancode;
     event.key.keysym.sym = sym;
     event.key.repeat = repeat ? 1 : 0;
     Feed(event);
@@ -22,29 +25,60 @@ protected:
   InputState input;
 };
 
-TEST_F(SdlInputTest, KeysMapToTheGamesCodes) {
-  const std::pair<SDL_Keycode, KeyCode> cases[] = {
-      {SDLK_w, KeyCode::W},           {SDLK_SPACE, KeyCode::Space},
-      {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
-      {SDLK_RETURN, KeyCode::Return}, {SDLK_UP, KeyCode::UpArrow},
-      {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_F1, KeyCode::F1},
-      {SDLK_F13, KeyCode::F13},       {SDLK_LSHIFT, KeyCode::LeftShift},
-      {SDLK_RCTRL, KeyCode::RightControl}, {SDLK_KP_5, KeyCode::Keypad5},
-      {SDLK_5, KeyCode::Alpha5},      {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
+TEST_F(SdlInputTest, KeysMapToTheGamesCodesByPosition) {
+  const std::pair<SDL_Scancode, KeyCode> cases[] = {
+      {SDL_SCANCODE_W, KeyCode::W},           {SDL_SCANCODE_SPACE, KeyCode::Space},
+      {SDL_SCANCODE_ESCAPE, KeyCode::Escape}, {SDL_SCANCODE_AC_BACK, KeyCode::Escape},
+      {SDL_SCANCODE_RETURN, KeyCode::Return}, {SDL_SCANCODE_UP, KeyCode::UpArrow},
+      {SDL_SCANCODE_LEFT, KeyCode::LeftArrow}, {SDL_SCANCODE_F1, KeyCode::F1},
+      {SDL_SCANCODE_F12, KeyCode::F12},       {SDL_SCANCODE_F13, KeyCode::F13},
+      {SDL_SCANCODE_LSHIFT, KeyCode::LeftShift}, {SDL_SCANCODE_RCTRL, KeyCode::RightControl},
+      {SDL_SCANCODE_KP_5, KeyCode::Keypad5},  {SDL_SCANCODE_KP_0, KeyCode::Keypad0},
+      {SDL_SCANCODE_1, KeyCode::Alpha1},      {SDL_SCANCODE_0, KeyCode::Alpha0},
+      {SDL_SCANCODE_LEFTBRACKET, KeyCode::LeftBracket}, {SDL_SCANCODE_APOSTROPHE, KeyCode::Quote},
+      {SDL_SCANCODE_A, KeyCode::A},           {SDL_SCANCODE_Z, KeyCode::Z},
   };
-  for (const auto& [sym, key] : cases) {
+  for (const auto& [scancode, key] : cases) {
     input.BeginFrame();
-    Key(SDL_KEYDOWN, sym);
+    Key(SDL_KEYDOWN, scancode);
     EXPECT_TRUE(input.GetKeyDown(key)) << KeyName(key);
-    Key(SDL_KEYUP, sym);
+    Key(SDL_KEYUP, scancode);
     EXPECT_TRUE(input.GetKeyUp(key)) << KeyName(key);
   }
 }
 
-TEST_F(SdlInputTest, KeyRepeatsAreNoNewPresses) {
-  Key(SDL_KEYDOWN, SDLK_a);
+// On a French layout the key right of Tab prints "a" and the one right of it "z"; on a German
+// one Y and Z swap. The game still reads the keys where a US keyboard has W A S D.
+TEST_F(SdlInputTest, TheLayoutDoesNotMoveTheKeys) {
+  const struct {
+    SDL_Scancode scancode;
+    SDL_Keycode printed;
+    KeyCode read;
+  } cases[] = {
+      {SDL_SCANCODE_Q, SDLK_a, KeyCode::Q}, {SDL_SCANCODE_W, SDLK_z, KeyCode::W},
+      {SDL_SCANCODE_A, SDLK_q, KeyCode::A}, {SDL_SCANCODE_Y, SDLK_z, KeyCode::Y},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, KeyCode::Alpha1},
+  };
+  for (const auto& c : cases) {
+    input.BeginFrame();
+    Key(SDL_KEYDOWN, c.scancode, c.printed);
+    EXPECT_TRUE(input.GetKeyDown(c.read)) << KeyName(c.read);
+    EXPECT_FALSE(input.GetKey(KeyFromSdlKeycode(int(c.printed)))) << KeyName(c.read);
+    Key(SDL_KEYUP, c.scancode, c.printed);
+    EXPECT_TRUE(input.GetKeyUp(c.read)) << KeyName(c.read);
+  }
+  // A key SDL knows no position for reads as the layout prints it.
   input.BeginFrame();
-  Key(SDL_KEYDOWN, SDLK_a, true);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_UNKNOWN, SDLK_AC_BACK);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_NONUSBACKSLASH, SDLK_LESS);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::Less));
+}
+
+TEST_F(SdlInputTest, KeyRepeatsAreNoNewPresses) {
+  Key(SDL_KEYDOWN, SDL_SCANCODE_A);
+  input.BeginFrame();
+  Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_UNKNOWN, true);
   EXPECT_FALSE(input.GetKeyDown(KeyCode::A));
   EXPECT_TRUE(input.GetKey(KeyCode::A));
 }
@@ -111,7 +145,7 @@ TEST_F(SdlInputTest, ControllerAxesReachBothEnds) {
 }
 
 TEST_F(SdlInputTest, LosingFocusReleasesHeldKeys) {
-  Key(SDL_KEYDOWN, SDLK_d);
+  Key(SDL_KEYDOWN, SDL_SCANCODE_D);
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
   event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
