@@ -39,6 +39,8 @@ public:
   // Echo lines to stderr (default true). Tests mute it to keep their output short.
   static void SetEcho(bool echo);
   static void SetDebug(bool enabled) { debugEnabled_ = enabled; }
+  // Whether debug lines are printed: callers that build a costly line ask first.
+  static bool IsDebugEnabled() { return debugEnabled_; }
 
   // Lines printed since the start (or the last ClearHistory), as printed.
   static const std::vector<std::string>& History();

@@ -149,7 +149,7 @@ bool SdlInput::HandleEvent(const void* sdlEvent, InputState& input) {
     case SDL_KEYUP: {
       if (event.key.repeat) return true;
       const KeyCode key = KeyOf(event.key.keysym);
-      if (event.type == SDL_KEYDOWN) {
+      if (event.type == SDL_KEYDOWN && Log::IsDebugEnabled()) {
         Log::Debug(Str("input: key ", SDL_GetScancodeName(event.key.keysym.scancode), " (scancode ",
                        int(event.key.keysym.scancode), ", \"", SDL_GetKeyName(event.key.keysym.sym),
                        "\" on this layout) reads as ",
