@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -41,7 +42,7 @@ void MainScene_PP::OnUpdate() {
   if (!slider) {
     if (loadcheck) {
       // Nothing would ever fill: go on to the game rather than wait forever.
-      gameflow::ReportSkip(*this, "loadingslider is not set", "the loading bar");
+      hr::ReportSkip(*this, "loadingslider is not set", "the loading bar");
       loadcheck = false;
       LoadGameScene();
     }
