@@ -138,8 +138,14 @@ void LevelSelection::GrantUnlock(hr::Ref<LevelSelection> panel, hr::Runtime& run
   if (hr::Store* store = runtime.GetService<hr::Store>()) {
     store->SetInt(PersistentKeys::kUnlocked, stored);
   } else {
-    hr::Log::Warn(hr::Str("LevelSelection: no persistent store is installed; the unlock of level ",
-                          i, " is not kept"));
+    // The panel may have gone while the video played; without it the line names the class.
+    const std::string problem = "no persistent store is installed";
+    const std::string step = hr::Str("keeping the unlock of level ", i);
+    if (live) {
+      hr::ReportSkip(*live, problem, step);
+    } else {
+      hr::ReportSkip("LevelSelection", problem, step);
+    }
   }
   if (!live) {
     hr::Log::Info(hr::Str("LevelSelection: the panel went before the unlock of level ", i,

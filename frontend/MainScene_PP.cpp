@@ -67,8 +67,7 @@ void MainScene_PP::ShowPercent(float value) {
   if (hr::Text* text = loadingtext.Get()) {
     text->SetText(hr::Str(percent, "%"));
   } else {
-    hr::Log::WarnOnce("MainScene_PP.loadingtext",
-                      "MainScene_PP: loadingtext is not set; the loading percentage is not shown");
+    hr::ReportSkipOnce(*this, "loadingtext is not set", "showing the loading percentage");
   }
 }
 
