@@ -1,5 +1,6 @@
 #include "frontend/AdLoadWarning.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -18,7 +19,8 @@ AdLoadWarning* AdLoadWarning::Instance(hr::Runtime& runtime) {
   const std::shared_ptr<hr::Template> overlay =
       scene ? runtime.GetAssets().Load<hr::Template>(kTemplateName) : nullptr;
   if (!overlay) {
-    hr::Log::Warn("AdLoadWarning: the template \"AdLoading\" could not be had; no overlay shown");
+    hr::ReportSkip("AdLoadWarning", "the template \"AdLoading\" could not be had",
+                   "showing the overlay");
     return nullptr;
   }
   hr::GameObject* copy = overlay->Instantiate(*scene, hr::Vec3(0.0f), hr::Quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -26,7 +28,9 @@ AdLoadWarning* AdLoadWarning::Instance(hr::Runtime& runtime) {
   AdLoadWarning* warning = copy->GetComponent<AdLoadWarning>();
   if (!warning) warning = copy->GetComponentInChildren<AdLoadWarning>(true);
   if (!warning) {
-    hr::Log::Warn("AdLoadWarning: the template \"AdLoading\" has no AdLoadWarning; its copy goes");
+    // The copy cannot be reached without its AdLoadWarning: it goes with the step.
+    hr::ReportSkip("AdLoadWarning", "the template \"AdLoading\" has no AdLoadWarning",
+                   "showing the overlay");
     runtime.Destroy(*copy);
     return nullptr;
   }

@@ -1,6 +1,7 @@
 #include "frontend/FrontendLinks.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -29,12 +30,12 @@ hr::GameObject* EntryOf(const hr::Component& owner, std::string_view field,
                         const std::vector<hr::Ref<hr::GameObject>>& list, int index,
                         std::string_view step) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    gameflow::ReportSkip(owner, hr::Str(field, " has no entry ", index, " (", list.size(),
-                                        " entries)"), step);
+    hr::ReportSkip(owner, hr::Str(field, " has no entry ", index, " (", list.size(), " entries)"),
+                   step);
     return nullptr;
   }
   hr::GameObject* entry = list[static_cast<std::size_t>(index)].Get();
-  if (!entry) gameflow::ReportSkip(owner, hr::Str(field, " entry ", index, " is not set"), step);
+  if (!entry) hr::ReportSkip(owner, hr::Str(field, " entry ", index, " is not set"), step);
   return entry;
 }
 
@@ -54,8 +55,8 @@ void SetEntryInteractable(const hr::Component& owner, std::string_view field,
   if (auto* control = entry->GetComponent<hr::Selectable>()) {
     control->SetInteractable(on);
   } else {
-    gameflow::ReportSkip(owner, hr::Str(field, " entry ", index, " (", entry->GetPath(),
-                                        ") has no button"), step);
+    hr::ReportSkip(
+        owner, hr::Str(field, " entry ", index, " (", entry->GetPath(), ") has no button"), step);
   }
 }
 
@@ -65,8 +66,10 @@ void HideFirstChildOf(const hr::Component& owner, std::string_view field,
   if (!entry) return;
   const auto& children = entry->GetTransform().GetChildren();
   if (children.empty()) {
-    gameflow::ReportSkip(owner, hr::Str(field, " entry ", index, " (", entry->GetPath(),
-                                        ") has no video icon child"), "hiding its video icon");
+    hr::ReportSkip(
+        owner,
+        hr::Str(field, " entry ", index, " (", entry->GetPath(), ") has no video icon child"),
+        "hiding its video icon");
     return;
   }
   children.front()->GetGameObject().SetActive(false);

@@ -1,5 +1,6 @@
 #include "frontend/LevelSelection.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -55,8 +56,8 @@ void LevelSelection::Start_() {
     UnlockedMissions = 0;
     for (int j = 0; j < missionCount; ++j) {
       if (j >= static_cast<int>(LevelsMissionWise.size())) {
-        gameflow::ReportSkip(*this, hr::Str("LevelsMissionWise has no threshold for mission ", j),
-                             "leaving it out of the count");
+        hr::ReportSkip(*this, hr::Str("LevelsMissionWise has no threshold for mission ", j),
+                       "leaving it out of the count");
         continue;
       }
       if (LevelsMissionWise[static_cast<std::size_t>(j)] < UnlockedLevels) ++UnlockedMissions;
@@ -110,7 +111,7 @@ void LevelSelection::SelectLevel(int index) {
   if (MainScene_PP* main = MainScene_PP::instance.Get()) {
     main->OnOK();
   } else {
-    gameflow::ReportSkip(*this, "no MainScene_PP in the scene", "loading the chosen level");
+    hr::ReportSkip(*this, "no MainScene_PP in the scene", "loading the chosen level");
   }
 }
 
@@ -137,8 +138,14 @@ void LevelSelection::GrantUnlock(hr::Ref<LevelSelection> panel, hr::Runtime& run
   if (hr::Store* store = runtime.GetService<hr::Store>()) {
     store->SetInt(PersistentKeys::kUnlocked, stored);
   } else {
-    hr::Log::Warn(hr::Str("LevelSelection: no persistent store is installed; the unlock of level ",
-                          i, " is not kept"));
+    // The panel may have gone while the video played; without it the line names the class.
+    const std::string problem = "no persistent store is installed";
+    const std::string step = hr::Str("keeping the unlock of level ", i);
+    if (live) {
+      hr::ReportSkip(*live, problem, step);
+    } else {
+      hr::ReportSkip("LevelSelection", problem, step);
+    }
   }
   if (!live) {
     hr::Log::Info(hr::Str("LevelSelection: the panel went before the unlock of level ", i,

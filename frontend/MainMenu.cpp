@@ -1,6 +1,7 @@
 #include "frontend/MainMenu.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -62,9 +63,9 @@ void MainMenu::SetMenuShown(bool shown) {
 void MainMenu::PlayButtonSound() {
   hr::AudioSource* source = GetGameObject().GetComponent<hr::AudioSource>();
   if (!source) {
-    gameflow::ReportSkip(*this, "no audio source on this object", "playing buttonSound");
+    hr::ReportSkip(*this, "no audio source on this object", "playing buttonSound");
   } else if (!buttonSound) {
-    gameflow::ReportSkip(*this, "buttonSound is not set", "its sound");
+    hr::ReportSkip(*this, "buttonSound is not set", "its sound");
   } else {
     source->PlayOneShot(buttonSound);
   }
@@ -73,7 +74,7 @@ void MainMenu::PlayButtonSound() {
 void MainMenu::LoadNextScene() {
   const int index = GetScene().GetBuildIndex();
   if (index < 0) {
-    gameflow::ReportSkip(*this, "this scene is not in the build list", "loading the next scene");
+    hr::ReportSkip(*this, "this scene is not in the build list", "loading the next scene");
     return;
   }
   GetRuntime().RequestLoad(hr::SceneRequest::ByIndex(index + 1));

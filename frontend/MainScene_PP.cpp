@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -41,7 +42,7 @@ void MainScene_PP::OnUpdate() {
   if (!slider) {
     if (loadcheck) {
       // Nothing would ever fill: go on to the game rather than wait forever.
-      gameflow::ReportSkip(*this, "loadingslider is not set", "the loading bar");
+      hr::ReportSkip(*this, "loadingslider is not set", "the loading bar");
       loadcheck = false;
       LoadGameScene();
     }
@@ -66,8 +67,7 @@ void MainScene_PP::ShowPercent(float value) {
   if (hr::Text* text = loadingtext.Get()) {
     text->SetText(hr::Str(percent, "%"));
   } else {
-    hr::Log::WarnOnce("MainScene_PP.loadingtext",
-                      "MainScene_PP: loadingtext is not set; the loading percentage is not shown");
+    hr::ReportSkipOnce(*this, "loadingtext is not set", "showing the loading percentage");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/start.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
@@ -7,7 +8,7 @@
 
 void start::OnStart() {
   if (!prefebnew) {
-    gameflow::ReportSkip(*this, "prefebnew is not set", "making its copy");
+    hr::ReportSkip(*this, "prefebnew is not set", "making its copy");
     return;
   }
   const hr::Transform& own = GetTransform();

@@ -1,6 +1,7 @@
 #include "gameflow/GameDialogs_QM5.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -152,9 +153,9 @@ hr::AudioSource* GameDialogs_QM5::OwnSource() const {
 void GameDialogs_QM5::PlayOnce(const hr::AudioClipPtr& clip, const char* field) {
   hr::AudioSource* source = OwnSource();
   if (!source) {
-    gameflow::ReportSkip(*this, "no audio source on this object", hr::Str("playing ", field));
+    hr::ReportSkip(*this, "no audio source on this object", hr::Str("playing ", field));
   } else if (!clip) {
-    gameflow::ReportSkip(*this, hr::Str(field, " is not set"), "its sound");
+    hr::ReportSkip(*this, hr::Str(field, " is not set"), "its sound");
   } else {
     source->PlayOneShot(clip);
   }

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -251,7 +252,7 @@ void GameManager_QM5::Respawn() {
   if (hr::PlayerCharacter* character = hr::PlayerCharacter::Find(GetRuntime())) {
     character->Respawn();
   } else {
-    gameflow::ReportSkip(*this, "no player character in the scene", "the respawn");
+    hr::ReportSkip(*this, "no player character in the scene", "the respawn");
   }
   GetRuntime().SetTimeScale(1.0f);
   State = GameStates::Start;
@@ -312,17 +313,16 @@ void GameManager_QM5::OnTapNext() {
 void GameManager_QM5::TellCameraController() {
   hr::GameObject* controller = GetRuntime().FindWithTag("camcontrol");
   if (!controller) {
-    gameflow::ReportSkip(*this, "no object tagged camcontrol", "moving the level camera");
+    hr::ReportSkip(*this, "no object tagged camcontrol", "moving the level camera");
     return;
   }
   const int level = GlobalScripts::CurrLevelIndex;
   if (!gameflow::SetFieldOnObject(*controller, "currentLevel", hr::Value(level))) {
-    gameflow::ReportSkip(*this, "the camcontrol object has no currentLevel field",
-                         "setting its level");
+    hr::ReportSkip(*this, "the camcontrol object has no currentLevel field", "setting its level");
   }
   if (level == 0 && !gameflow::InvokeOnObject(*controller, "swichposition", hr::Value())) {
-    gameflow::ReportSkip(*this, "the camcontrol object has no swichposition operation",
-                         "switching its position");
+    hr::ReportSkip(*this, "the camcontrol object has no swichposition operation",
+                   "switching its position");
   }
 }
 
@@ -330,20 +330,20 @@ void GameManager_QM5::ReloadScene() { hr::ReloadActiveScene(GetRuntime()); }
 
 GameDialogs_QM5* GameManager_QM5::Dialogs(const char* step) const {
   GameDialogs_QM5* dialogs = GameDialogs_QM5::instance.Get();
-  if (!dialogs) gameflow::ReportSkip(*this, "no dialog controller in the scene", step);
+  if (!dialogs) hr::ReportSkip(*this, "no dialog controller in the scene", step);
   return dialogs;
 }
 
 MissionController* GameManager_QM5::Missions(const char* step) const {
   MissionController* missions =
       Missionhandler ? Missionhandler->GetComponent<MissionController>() : nullptr;
-  if (!missions) gameflow::ReportSkip(*this, "Missionhandler carries no MissionController", step);
+  if (!missions) hr::ReportSkip(*this, "Missionhandler carries no MissionController", step);
   return missions;
 }
 
 hr::CharacterHealth* GameManager_QM5::PlayerHealth(const char* step) const {
   hr::CharacterHealth* health = player ? player->GetComponent<hr::CharacterHealth>() : nullptr;
-  if (!health) gameflow::ReportSkip(*this, "player has no CharacterHealth", step);
+  if (!health) hr::ReportSkip(*this, "player has no CharacterHealth", step);
   return health;
 }
 

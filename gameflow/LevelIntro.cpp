@@ -1,5 +1,6 @@
 #include "gameflow/LevelIntro.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -24,7 +25,7 @@ void LevelIntroFields<Anchor>::SetCameraShown(const hr::Ref<hr::Camera>& camera,
   if (hr::Camera* live = camera.Get()) {
     live->GetGameObject().SetActive(shown);
   } else if (need == Need::Required) {
-    gameflow::ReportSkip(*this, hr::Str(field, " is not set"), shown ? "showing it" : "hiding it");
+    hr::ReportSkip(*this, hr::Str(field, " is not set"), shown ? "showing it" : "hiding it");
   }
 }
 
@@ -42,12 +43,12 @@ template <class Anchor> void LevelIntroFields<Anchor>::FinishIntro() {
   if (ObjectiveHandlerBase* handler = ObjectiveHandlerBase::instance.Get()) {
     handler->InitObjeiveMech();
   } else {
-    gameflow::ReportSkip(*this, "no objective handler in the scene", "setting the objectives up");
+    hr::ReportSkip(*this, "no objective handler in the scene", "setting the objectives up");
   }
   if (GameManager_QM5* game = GameManager_QM5::instance.Get()) {
     game->StartPlay();
   } else {
-    gameflow::ReportSkip(*this, "no game controller in the scene", "starting play");
+    hr::ReportSkip(*this, "no game controller in the scene", "starting play");
   }
   this->GetGameObject().SetActive(false);
 }
@@ -64,9 +65,9 @@ void LevelIntro::OnEnable() {
   CamScript = Cam ? Cam->GetGameObject().GetComponent<SmoothFollow>() : nullptr;
   if (CamDummies.empty()) {
     // Without a shot there is nothing to film; the intro still ends after `delay`.
-    gameflow::ReportSkip(*this, "CamDummies is empty", "the camera shots");
+    hr::ReportSkip(*this, "CamDummies is empty", "the camera shots");
   } else {
-    if (!CamScript) gameflow::ReportSkip(*this, "Cam carries no SmoothFollow", "following the shots");
+    if (!CamScript) hr::ReportSkip(*this, "Cam carries no SmoothFollow", "following the shots");
     FollowAnchor(CamDummies.front());
   }
   for (const auto& object : ToEnable) SetShown(*this, "a ToEnable entry", object, true);

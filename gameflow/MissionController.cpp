@@ -1,5 +1,6 @@
 #include "gameflow/MissionController.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -48,25 +49,25 @@ void MissionController::ActivatePlayer() {
   const hr::Value target{hr::Ref<hr::Object>(chosen)};
   if (hr::GameObject* miniMap = MiniMap.Get()) {
     if (!gameflow::InvokeOnObject(*miniMap, "SetTarget", target)) {
-      gameflow::ReportSkip(*this, "MiniMap has no component with SetTarget",
-                           "setting the minimap's target");
+      hr::ReportSkip(*this, "MiniMap has no component with SetTarget",
+                     "setting the minimap's target");
     }
   } else {
-    gameflow::ReportSkip(*this, "MiniMap is not set", "setting the minimap's target");
+    hr::ReportSkip(*this, "MiniMap is not set", "setting the minimap's target");
   }
 
   ActivePlayerTaker* game = UICanvas ? UICanvas->GetComponent<ActivePlayerTaker>() : nullptr;
   if (game) {
     game->TakeActivePlayer(*chosen);
   } else {
-    gameflow::ReportSkip(*this, "UICanvas carries no GameManager_QM5",
-                         "giving the game controller its player");
+    hr::ReportSkip(*this, "UICanvas carries no GameManager_QM5",
+                   "giving the game controller its player");
   }
 }
 
 void MissionController::PutListsInPlayOrder() {
   if (!MH) {
-    gameflow::ReportSkip(*this, "MH is not set", "putting the levels into play order");
+    hr::ReportSkip(*this, "MH is not set", "putting the levels into play order");
     return;
   }
   Reorder(EnemyinLevels, "EnemyinLevels");
@@ -83,11 +84,11 @@ template <class T> void MissionController::Reorder(std::vector<T>& list, const c
       continue;
     }
     // Play position i keeps its authored entry rather than losing it.
-    gameflow::ReportSkip(
-        *this,
-        i < order.size() ? hr::Str("LevelsOrder entry ", i, " is ", order[i], ", outside ", field)
-                         : hr::Str("LevelsOrder has no entry ", i),
-        hr::Str("ordering entry ", i, " of ", field));
+    hr::ReportSkip(*this,
+                   i < order.size()
+                       ? hr::Str("LevelsOrder entry ", i, " is ", order[i], ", outside ", field)
+                       : hr::Str("LevelsOrder has no entry ", i),
+                   hr::Str("ordering entry ", i, " of ", field));
   }
 }
 
@@ -95,19 +96,19 @@ hr::GameObject* MissionController::LevelEntry(const std::vector<hr::Ref<hr::Game
                                               const char* field, int index,
                                               const char* step) const {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-    gameflow::ReportSkip(*this, hr::Str(field, " has no entry ", index), step);
+    hr::ReportSkip(*this, hr::Str(field, " has no entry ", index), step);
     return nullptr;
   }
   hr::GameObject* object = list[static_cast<std::size_t>(index)].Get();
-  if (!object) gameflow::ReportSkip(*this, hr::Str(field, " entry ", index, " is not set"), step);
+  if (!object) hr::ReportSkip(*this, hr::Str(field, " entry ", index, " is not set"), step);
   return object;
 }
 
 void MissionController::selectlevelstart() {
   const int level = GlobalScripts::CurrLevelIndex;
   if (level < 0 || static_cast<std::size_t>(level) >= Levels.size()) {
-    gameflow::ReportSkip(*this, hr::Str("Levels has no statement ", level),
-                         "showing the mission statement");
+    hr::ReportSkip(*this, hr::Str("Levels has no statement ", level),
+                   "showing the mission statement");
     return;
   }
   gameflow::SetLabelText(*this, "missionstatement", missionstatement,
@@ -128,7 +129,7 @@ void MissionController::selectlevelIntro() {
   if (ObjectiveHandlerBase* handler = MH.Get()) {
     handler->PreObjective();
   } else {
-    gameflow::ReportSkip(*this, "MH is not set", "preparing the first objective");
+    hr::ReportSkip(*this, "MH is not set", "preparing the first objective");
   }
   GetRuntime().SetTimeScale(1.0f);
 }

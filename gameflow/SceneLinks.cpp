@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 #include "engine/core/TypeRegistry.h"
@@ -12,23 +12,18 @@
 
 namespace gameflow {
 
-void ReportSkip(const hr::Component& owner, std::string_view what, std::string_view step) {
-  hr::Log::Warn(hr::Str(owner.GetTypeName(), " on ", owner.GetGameObject().GetPath(), ": ", what,
-                        "; ", step, " skipped"));
-}
-
 void SetShown(const hr::Component& owner, std::string_view field,
               const hr::Ref<hr::GameObject>& object, bool shown, Need need) {
   if (hr::GameObject* target = object.Get()) {
     target->SetActive(shown);
   } else if (need == Need::Required) {
-    ReportSkip(owner, hr::Str(field, " is not set"), shown ? "showing it" : "hiding it");
+    hr::ReportSkip(owner, hr::Str(field, " is not set"), shown ? "showing it" : "hiding it");
   }
 }
 
 hr::Store* GetStore(const hr::Component& owner, std::string_view step) {
   hr::Store* store = owner.GetRuntime().GetService<hr::Store>();
-  if (!store) ReportSkip(owner, "no persistent store is installed", step);
+  if (!store) hr::ReportSkip(owner, "no persistent store is installed", step);
   return store;
 }
 
@@ -62,8 +57,8 @@ void SetCanvasEnabled(const hr::Component& owner, std::string_view field,
   if (hr::Canvas* live = canvas.Get()) {
     live->SetEnabled(enabled);
   } else if (need == Need::Required) {
-    ReportSkip(owner, hr::Str(field, " is not set"),
-               enabled ? "enabling the canvas" : "disabling the canvas");
+    hr::ReportSkip(owner, hr::Str(field, " is not set"),
+                   enabled ? "enabling the canvas" : "disabling the canvas");
   }
 }
 
@@ -72,7 +67,7 @@ void SetLabelText(const hr::Component& owner, std::string_view field,
   if (hr::Text* live = label.Get()) {
     live->SetText(std::string(text));
   } else {
-    ReportSkip(owner, hr::Str(field, " is not set"), hr::Str("showing \"", text, "\""));
+    hr::ReportSkip(owner, hr::Str(field, " is not set"), hr::Str("showing \"", text, "\""));
   }
 }
 

@@ -1,5 +1,6 @@
 // Steps on scene references shared by the game-flow components. A reference the step needs and
-// does not have skips the step with one warning that names the component, the field and the step.
+// does not have skips the step with one warning that names the component, the field and the step
+// (hr::ReportSkip, engine/core/Diagnostics.h).
 #pragma once
 
 #include <string_view>
@@ -19,9 +20,6 @@ namespace gameflow {
 
 // Whether a missing reference is worth a warning: optional ones ("if present") are skipped quietly.
 enum class Need { Required, Optional };
-
-// Warns that `owner` skipped `step` because `what` is missing.
-void ReportSkip(const hr::Component& owner, std::string_view what, std::string_view step);
 
 // Shows or hides the object behind `object`.
 void SetShown(const hr::Component& owner, std::string_view field,

@@ -1,10 +1,11 @@
 #include "engine/animation/Animation.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Str.h"
 
 namespace hr {
 
@@ -58,8 +59,7 @@ bool Animation::Play(const std::string& clipName) {
   if (states_.empty() && (!clips.empty() || clip)) BuildStates();
   AnimationState* state = GetState(clipName);
   if (!state) {
-    Log::WarnOnce("anim-clip:" + GetGameObject().GetPath() + ":" + clipName,
-                  "no clip \"" + clipName + "\" on " + GetGameObject().GetPath());
+    ReportSkipOnce(*this, Str("there is no clip \"", clipName, "\""), "playing it");
     return false;
   }
   for (AnimationState& other : states_) {

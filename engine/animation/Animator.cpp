@@ -1,8 +1,8 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -25,9 +25,7 @@ void Animator::OnCreate() {
 void Animator::Play(const std::string& state, int layer) {
   if (runtimeLayers_.size() != layers.size()) OnCreate();
   if (layer < 0 || layer >= static_cast<int>(layers.size())) {
-    Log::WarnOnce(Str("animator-layer:", GetGameObject().GetPath(), ":", layer),
-                  Str("animator on ", GetGameObject().GetPath(), " has no layer ", layer,
-                      " to play \"", state, "\""));
+    ReportSkipOnce(*this, Str("there is no layer ", layer), Str("playing \"", state, "\""));
     return;
   }
   const auto& states = layers[static_cast<std::size_t>(layer)].states;
@@ -39,9 +37,7 @@ void Animator::Play(const std::string& state, int layer) {
     runtimeLayer.sampler.Reset();
     return;
   }
-  Log::WarnOnce("animator-state:" + GetGameObject().GetPath() + ":" + state,
-                Str("animator on ", GetGameObject().GetPath(), " has no state \"", state,
-                    "\" on layer ", layer));
+  ReportSkipOnce(*this, Str("layer ", layer, " has no state \"", state, "\""), "playing it");
 }
 
 const AnimatorStateDef* Animator::CurrentDef(int layer) const {

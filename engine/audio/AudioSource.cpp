@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -51,8 +52,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (!oneShot) {
-    Log::WarnOnce(Str("audio no one-shot ", GetGameObject().GetPath()),
-                  Str("audio: ", GetGameObject().GetPath(), " was asked to play no clip"));
+    ReportSkipOnce(*this, "PlayOneShot was given no clip", "the one-shot");
     return;
   }
   if (Sync()) boundTo_->PlayOneShot(source_, oneShot, volumeScale);

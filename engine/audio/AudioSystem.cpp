@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -321,6 +322,8 @@ int AudioSystem::AcquireVoice() {
 
 void AudioSystem::StartVoice(int v, const AudioClipPtr& clip, std::uint32_t source, bool oneShot,
                              float volumeScale, const glm::vec3& position, AudioPlayKind kind) {
+  HR_ASSERT(v >= 0 && v < int(voices_.size()), "a voice slot comes from AcquireVoice");
+  if (v < 0 || v >= int(voices_.size())) return;
   Voice& voice = voices_[std::size_t(v)];
   if (!voice.clip) {
     ++activeVoices_;
@@ -342,9 +345,11 @@ void AudioSystem::StartVoice(int v, const AudioClipPtr& clip, std::uint32_t sour
 void AudioSystem::ReleaseVoice(int v) {
   Voice& voice = voices_[std::size_t(v)];
   if (!voice.clip) return;
+  HR_ASSERT(activeVoices_ > 0, "a voice with a clip is counted as active");
   backend_->StopVoice(v);
   if (voice.source) {
     Source& source = sources_[voice.source];
+    HR_ASSERT(source.voiceCount > 0, "a voice with a clip is counted by its source");
     --source.voiceCount;
     if (source.mainVoice == v) source.mainVoice = -1;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 
@@ -181,7 +182,8 @@ void InputState::BeginTouch(int fingerId, const glm::vec2& position) {
     MoveTouch(fingerId, position);
     return;
   }
-  if (touchCount_ == kMaxTouches) {
+  HR_ASSERT(touchCount_ <= kMaxTouches, "the touch list holds no more than its slots");
+  if (touchCount_ >= kMaxTouches) {
     Log::WarnOnce("input touches full",
                   Str("input: more than ", kMaxTouches, " touches at once; the extra are ignored"));
     return;

@@ -8,6 +8,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/render/Material.h"
@@ -261,6 +262,7 @@ void FramePlanner::PlanShadow(const RenderWorld& world, const std::vector<std::u
 
   const Frustum frustum = Frustum::FromMatrix(shadow.viewProjection);
   const auto items = world.GetItems();
+  HR_ASSERT(info_.size() == items.size(), "PrepareItems ran on this frame's items");
   keyed_.clear();
   keyedStatic_.clear();
   for (std::uint32_t i = 0; i < items.size(); ++i) {
@@ -314,6 +316,7 @@ void FramePlanner::PlanView(const RenderWorld& world, std::uint32_t cameraIndex)
   PickLights(world, frustum, view);
 
   const auto items = world.GetItems();
+  HR_ASSERT(info_.size() == items.size(), "PrepareItems ran on this frame's items");
   const glm::vec3 forward = -glm::vec3(camera.view[0][2], camera.view[1][2], camera.view[2][2]);
   keyed_.clear();
   keyedStatic_.clear();
@@ -409,6 +412,9 @@ void FramePlanner::EmitStatic(const RenderWorld& world, bool byMaterial) {
     batch.firstIndex = static_cast<std::uint32_t>(plan_.streamIndices.size());
     for (std::size_t k = start; k < end; ++k) {
       const Submesh range = static_.GetRange(keyedStatic_[k].secondary);
+      HR_ASSERT(std::size_t(range.firstIndex) + range.indexCount <= mergedIndices.size(),
+                "every static range lies in the merged mesh");
+      if (std::size_t(range.firstIndex) + range.indexCount > mergedIndices.size()) continue;
       const auto from = mergedIndices.begin() + range.firstIndex;
       plan_.streamIndices.insert(plan_.streamIndices.end(), from, from + range.indexCount);
     }

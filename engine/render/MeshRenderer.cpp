@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -41,8 +42,10 @@ void MeshRenderer::Resolve() const {
   resolvedName_ = mesh;
   resolved_ = GetBuiltinMesh(mesh);
   if (!resolved_) {
-    Log::Warn(Str(GetGameObject().GetPath(), ": MeshRenderer mesh \"", mesh,
-                  "\" is not a built-in mesh (box, sphere, capsule, cylinder, plane, quad); drawing nothing"));
+    ReportSkip(*this,
+               Str("mesh \"", mesh,
+                   "\" is not a built-in mesh (box, sphere, capsule, cylinder, plane, quad)"),
+               "drawing");
   }
 }
 

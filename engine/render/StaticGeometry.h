@@ -10,6 +10,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderWorld.h"
 
@@ -23,7 +24,10 @@ public:
   // buffer and rebuilds it if one is missing. Afterwards GetRange(k) is the k-th one's indices.
   void Sync(std::span<const DrawItem> items, std::span<const std::uint32_t> staticItems);
 
-  Submesh GetRange(std::size_t k) const { return ranges_[k]; }
+  Submesh GetRange(std::size_t k) const {
+    HR_ASSERT(k < ranges_.size(), "k is a static slot handed out for this frame's Sync");
+    return k < ranges_.size() ? ranges_[k] : Submesh{};
+  }
   const Mesh* GetMesh() const { return merged_.get(); }
   std::uint64_t GetRebuildCount() const { return rebuilds_; }
 

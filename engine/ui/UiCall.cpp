@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -154,17 +154,17 @@ void InvokeUiCalls(const std::vector<UiCall>& calls, const Value& senderValue,
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const UiCall call = calls[i];
     GameObject* target = call.target.Get();
-    const std::string where = sender.GetTypeName() + " on " + sender.GetGameObject().GetPath();
     if (!target) {
-      Log::Warn(Str(where, ": call ", i, " (", call.operation, ") has no target; skipped"));
+      ReportSkip(sender, Str("call ", i, " (", call.operation, ") has no target"), "the call");
       continue;
     }
     Component* receiver = FindReceiver(*target, call);
     if (!receiver) {
-      Log::Warn(Str(where, ": ", target->GetPath(), " has no ",
-                    call.component.empty() ? std::string("component with ") + call.operation
-                                           : call.component,
-                    "; call ", i, " skipped"));
+      ReportSkip(sender,
+                 Str(target->GetPath(), " has no ",
+                     call.component.empty() ? std::string("component with ") + call.operation
+                                            : call.component),
+                 Str("call ", i));
       continue;
     }
     const TypeInfo& type = receiver->GetType();

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -107,6 +108,12 @@ void Autopilot::SetActivity(AutopilotActivity activity, const hr::GameObject* su
 
   const hr::Vec3 from = player_ ? player_->GetTransform().GetPosition() : hr::Vec3(0.0f);
   const float metres = subject ? std::round(bot::PlanarDistance(from, subject->GetTransform().GetPosition())) : 0.0f;
+  const bool named = activity == AutopilotActivity::SeekingEnemy ||
+                     activity == AutopilotActivity::SeekingCheckPoint ||
+                     activity == AutopilotActivity::Fighting ||
+                     activity == AutopilotActivity::BackingOff;
+  HR_ASSERT(subject || !named, "seeking, fighting and backing off name what they go for");
+  if (named && !subject) return;
   const std::string prefix = hr::Str("autoplay: objective ", objective, " (", ObjectiveName(), "): ");
   switch (activity) {
     case AutopilotActivity::WalkingRoute: {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -79,8 +80,7 @@ void AIController::OnCreate() {
   if (!first) return;
   const hr::GameObject* second = back.Get();
   if (!second) {
-    hr::Log::Warn(hr::Str("AIController on ", GetGameObject().GetPath(),
-                          ": targetobj is set but back is not; the enemy does not patrol"));
+    hr::ReportSkip(*this, "targetobj is set but back is not", "the patrol");
     return;
   }
   target3 = first->GetTransform().GetPosition();
@@ -130,8 +130,7 @@ hr::CharacterMotor* AIController::Motor() {
   motor_ = GetGameObject().GetComponent<hr::CharacterMotor>();
   if (!motor_ && !motorMissingReported_) {
     motorMissingReported_ = true;
-    hr::Log::Warn(hr::Str("AIController on ", GetGameObject().GetPath(),
-                          ": no CharacterMotor on the object; the enemy does nothing"));
+    hr::ReportSkip(*this, "no CharacterMotor on the object", "everything the enemy does");
   }
   return motor_.Get();
 }

@@ -5,9 +5,9 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -140,8 +140,7 @@ void Gun::UpdateFiring(float dt) {
     if (!HasValidRate()) {
       if (!rateReported_) {
         rateReported_ = true;
-        hr::Log::Warn(hr::Str("Gun on ", GetGameObject().GetPath(), ": Rate ", Rate,
-                              " is not above 0; the gun does not fire"));
+        hr::ReportSkip(*this, hr::Str("Rate ", Rate, " is not above 0"), "firing");
       }
     } else {
       const float interval = 1.0f / Rate;

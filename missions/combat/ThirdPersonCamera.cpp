@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -73,16 +73,14 @@ void ThirdPersonCamera::SelectPlayer() {
   if (!missions) {
     // Scenes without levels (tests, showcases) name their target themselves.
     if (!Target) {
-      hr::Log::Warn(hr::Str("ThirdPersonCamera on ", GetGameObject().GetPath(),
-                            ": no mission controller in the scene and no Target; nothing to follow"));
+      hr::ReportSkip(*this, "no mission controller in the scene and no Target", "following");
     }
     return;
   }
   const int index = GlobalScripts::CurrPlayer;
   if (index < 0 || index >= static_cast<int>(missions->Players.size()) || !missions->Players[index]) {
-    hr::Log::Warn(hr::Str("ThirdPersonCamera on ", GetGameObject().GetPath(),
-                          ": the mission controller has no player model ", index,
-                          "; the camera keeps its target"));
+    hr::ReportSkip(*this, hr::Str("the mission controller has no player model ", index),
+                   "changing the target");
     return;
   }
   Target = missions->Players[index];

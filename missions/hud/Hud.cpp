@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -114,8 +114,7 @@ void Hud::ReportMissingParts() {
   note(static_cast<bool>(AmmoText), "AmmoText");
   note(static_cast<bool>(ObjectiveText), "ObjectiveText");
   if (missing.empty()) return;
-  hr::Log::Warn(hr::Str("Hud on ", GetGameObject().GetPath(), ": ", missing,
-                        " not set; those parts stay blank"));
+  hr::ReportSkip(*this, hr::Str(missing, " not set"), "filling those parts");
 }
 
 void Hud::OnLateUpdate() {
@@ -186,11 +185,12 @@ void Hud::BindPlayer(hr::GameObject* player) {
   motor_ = player ? player->GetComponent<hr::CharacterMotor>() : nullptr;
   flash_ = 0.0f;
   viewSearchPending_ = true;
-  const std::string where = hr::Str("Hud on ", GetGameObject().GetPath(), ": ");
   if (!player) {
     if (!playerReported_) {
-      hr::Log::Warn(hr::Str(where, "no player (no mission controller's player, no active object "
-                                   "tagged \"Player\"); health and weapon are hidden"));
+      hr::ReportSkip(*this,
+                     "no player (no mission controller's player, no active object tagged "
+                     "\"Player\")",
+                     "showing health and weapon");
     }
     playerReported_ = true;
     return;
@@ -202,15 +202,15 @@ void Hud::BindPlayer(hr::GameObject* player) {
     trail_ = std::clamp(Finite(health->GetFraction(), 0.0f), 0.0f, 1.0f);
     healthReported_ = false;
   } else if (!healthReported_) {
-    hr::Log::Warn(hr::Str(where, "the player ", player->GetPath(),
-                          " has no CharacterHealth; the health panel is hidden"));
+    hr::ReportSkip(*this, hr::Str("the player ", player->GetPath(), " has no CharacterHealth"),
+                   "showing the health panel");
     healthReported_ = true;
   }
   if (motor_) {
     motorReported_ = false;
   } else if (!motorReported_) {
-    hr::Log::Warn(hr::Str(where, "the player ", player->GetPath(),
-                          " has no CharacterMotor; the weapon panel is hidden"));
+    hr::ReportSkip(*this, hr::Str("the player ", player->GetPath(), " has no CharacterMotor"),
+                   "showing the weapon panel");
     motorReported_ = true;
   }
 }
@@ -357,8 +357,7 @@ void Hud::ShowObjective(float dt) {
   if (!handler) {
     SetShown(panel, false);
     if (!handlerReported_) {
-      hr::Log::Warn(hr::Str("Hud on ", GetGameObject().GetPath(),
-                            ": no objective handler in the scene; the objective panel is hidden"));
+      hr::ReportSkip(*this, "no objective handler in the scene", "showing the objective panel");
       handlerReported_ = true;
     }
     return;

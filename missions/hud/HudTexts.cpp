@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Registration.h"
 #include "platform/host/Host.h"
 
@@ -59,6 +60,7 @@ std::string_view LabelText(HudLabel label, HudLanguage language) {
     case HudLabel::MissionComplete: return Pick(language, "Mission complete", "任务完成");
     case HudLabel::Reloading: return Pick(language, "RELOADING", "换弹中");
   }
+  HR_ASSERT(false, "every HudLabel has a text");
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
@@ -112,17 +113,18 @@ void ObjectiveHandler::PutLevelsInPlayOrder() {
   const int levels = static_cast<int>(AllObjectives.size());
   for (int i = 0; i < levels; ++i) {
     if (i >= static_cast<int>(LevelsOrder.size())) {
-      hr::Log::Warn(hr::Str("ObjectiveHandler on ", GetGameObject().GetPath(), ": LevelsOrder has ",
-                            LevelsOrder.size(), " entries for ", levels,
-                            " levels; positions from ", i, " keep their authored levels"));
+      hr::ReportSkip(
+          *this,
+          hr::Str("LevelsOrder has ", LevelsOrder.size(), " entries for ", levels, " levels"),
+          hr::Str("reordering the positions from ", i));
       return;
     }
     const int order = LevelsOrder[i];
     hr::Log::Game(hr::Str("i: ", i, " and order: ", order));
     if (order < 0 || order >= levels) {
-      hr::Log::Warn(hr::Str("ObjectiveHandler on ", GetGameObject().GetPath(), ": LevelsOrder entry ",
-                            i, " is ", order, ", not an authored level; position ", i,
-                            " keeps its authored level"));
+      hr::ReportSkip(*this,
+                     hr::Str("LevelsOrder entry ", i, " is ", order, ", not an authored level"),
+                     hr::Str("reordering position ", i));
       continue;
     }
     AllObjectives[i] = AllObjectivesTemp[order];
@@ -135,9 +137,10 @@ Level* ObjectiveHandler::RunningLevel(const char* step) {
   if (currentLevel >= 0 && currentLevel < static_cast<int>(AllObjectives.size())) {
     return &AllObjectives[currentLevel];
   }
-  hr::Log::Warn(hr::Str("ObjectiveHandler on ", GetGameObject().GetPath(), ": play position ",
-                        currentLevel, " has no authored level (", AllObjectives.size(),
-                        " levels); ", step, " skipped"));
+  hr::ReportSkip(*this,
+                 hr::Str("play position ", currentLevel, " has no authored level (",
+                         AllObjectives.size(), " levels)"),
+                 step);
   return nullptr;
 }
 
@@ -164,8 +167,9 @@ void ObjectiveHandler::PreObjective() {
   if (const Objective* first = ObjectiveAt(0)) {
     ApplyObjectLists(*first);
   } else {
-    hr::Log::Warn(hr::Str("ObjectiveHandler: the level at play position ", currentLevel,
-                          " has no objectives; its object lists are skipped"));
+    hr::ReportSkip(*this,
+                   hr::Str("the level at play position ", currentLevel, " has no objectives"),
+                   "the first objective's object lists");
   }
 }
 
@@ -176,8 +180,9 @@ void ObjectiveHandler::InitObjeiveMech() {
   if (!RunningLevel("setting the level up")) return;
   Objective* first = ObjectiveAt(0);
   if (!first) {
-    hr::Log::Warn(hr::Str("ObjectiveHandler: the level at play position ", currentLevel,
-                          " has no objectives; setting it up is skipped"));
+    hr::ReportSkip(*this,
+                   hr::Str("the level at play position ", currentLevel, " has no objectives"),
+                   "setting the level up");
     return;
   }
   if (first->type == ObjectiveTypes::Kill) {
@@ -203,8 +208,10 @@ void ObjectiveHandler::BringIn(Objective& objective, bool atSetUp) {
       continue;
     }
     if (!anchor) {
-      hr::Log::Warn(hr::Str("ObjectiveHandler: associated object ", i, " of play position ",
-                            currentLevel, " has a template but no anchor; no copy is made"));
+      hr::ReportSkip(*this,
+                     hr::Str("associated object ", i, " of play position ", currentLevel,
+                             " has a template but no anchor"),
+                     "making its copy");
       continue;
     }
     const hr::Transform& at = anchor->GetTransform();
@@ -242,7 +249,7 @@ bool ObjectiveHandler::RequestSuccess() {
   const bool another = currentLevel + 1 < static_cast<int>(AllObjectives.size());
   GameManager_QM5* game = GameManager_QM5::instance.Get();
   if (!game) {
-    hr::Log::Warn("ObjectiveHandler: the scene has no GameManager_QM5; the success is skipped");
+    hr::ReportSkip(*this, "the scene has no GameManager_QM5", "reporting the success");
   } else if (another) {
     game->OnSuccessAfter();
   } else {
@@ -268,8 +275,8 @@ void ObjectiveHandler::RemoveObjects(Objective& objective, bool byCopy) {
 void ObjectiveHandler::EndCarry() {
   hr::GameObject* player = PlayerObject();
   if (!player) return;
-  missions::SetCarryFlag(*player, false);
-  missions::RequestWeaponSlot(*player, w);
+  missions::SetCarryFlag(*this, *player, false);
+  missions::RequestWeaponSlot(*this, *player, w);
 }
 
 void ObjectiveHandler::Progressed() {
@@ -312,9 +319,10 @@ void ObjectiveHandler::HideFirstObjectiveEntry(int level, int entry) {
     if (entry < static_cast<int>(entries.size())) found = &entries[entry];
   }
   if (!found) {
-    hr::Log::Warn(hr::Str("ObjectiveHandler: the scenario step of play position ", currentLevel,
-                          " needs entry ", entry, " of level ", level,
-                          "'s first objective, which has none; hiding it is skipped"));
+    hr::ReportSkip(*this,
+                   hr::Str("the scenario step of play position ", currentLevel, " needs entry ",
+                           entry, " of level ", level, "'s first objective, which has none"),
+                   "hiding it");
     return;
   }
   if (hr::GameObject* object = found->AObject.Get()) object->SetActive(false);
@@ -384,9 +392,8 @@ void ObjectiveHandler::ShowBanner(bool shown) {
   hr::Text* label = lastcheckpointtext.Get();
   hr::Transform* banner = label ? label->GetTransform().GetParent() : nullptr;
   if (!banner) {
-    hr::Log::WarnOnce("ObjectiveHandler.banner",
-                      "ObjectiveHandler: lastcheckpointtext is not set or has no parent banner; "
-                      "the banner stays as it is");
+    hr::ReportSkipOnce(*this, "lastcheckpointtext is not set or has no parent banner",
+                       "showing or hiding the banner");
     return;
   }
   banner->GetGameObject().SetActive(shown);
@@ -422,8 +429,7 @@ void ObjectiveHandler::FadingIn() {
   hr::UiImage* image = toFade.Get();
   if (!image) {
     // Without the image nothing covers the screen; the swap must still happen.
-    hr::Log::WarnOnce("ObjectiveHandler.toFade",
-                      "ObjectiveHandler: toFade is not set; objectives swap without a fade");
+    hr::ReportSkipOnce(*this, "toFade is not set", "the fade between objectives");
     fadeIn = false;
     fadeOut = true;
     OutOfViewProcess();
@@ -476,12 +482,12 @@ void ObjectiveHandler::OutOfViewProcess() {
   hr::GameObject* player = PlayerObject();
   if (finished && player) {
     if (finished->type == ObjectiveTypes::Rescue) {
-      missions::RequestWeaponSlot(*player, w);
-      missions::SetCarryFlag(*player, false);
+      missions::RequestWeaponSlot(*this, *player, w);
+      missions::SetCarryFlag(*this, *player, false);
     } else if (finished->type == ObjectiveTypes::Secure) {
       w = missions::CurrentWeaponSlot(*player, w);
-      missions::RequestWeaponSlot(*player, 0);
-      missions::SetCarryFlag(*player, true);
+      missions::RequestWeaponSlot(*this, *player, 0);
+      missions::SetCarryFlag(*this, *player, true);
     }
   }
   if (next->SwitchPlayer) SwitchPlayerPosition(next->PositionRef.Get());

@@ -2,6 +2,7 @@
 #pragma once
 
 namespace hr {
+class Component;
 class GameObject;
 }
 
@@ -10,10 +11,10 @@ namespace missions {
 // The weapon slot the player's motor holds now; `fallback` when the player has no motor.
 int CurrentWeaponSlot(const hr::GameObject& player, int fallback);
 // Asks the player's motor for weapon slot `slot` (the motor ignores it unless the slot differs
-// and the character is grounded).
-void RequestWeaponSlot(hr::GameObject& player, int slot);
+// and the character is grounded). Without a motor, `owner` reports the skip once.
+void RequestWeaponSlot(const hr::Component& owner, hr::GameObject& player, int slot);
 // Sets the "Carry" flag of the player's animator (on the player or below it, as the motor finds
-// it).
-void SetCarryFlag(hr::GameObject& player, bool carrying);
+// it). Without an animator, `owner` reports the skip once.
+void SetCarryFlag(const hr::Component& owner, hr::GameObject& player, bool carrying);
 
 }  // namespace missions

@@ -1,5 +1,6 @@
 #include "missions/world/CheckPoint.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -13,7 +14,7 @@ void CheckPoint::OnBodyContact(hr::GameObject* other) {
   if (ObjectiveHandler* objectives = ObjectiveHandler::Get()) {
     objectives->Progressed();
   } else {
-    hr::Log::Warn("CheckPoint: the scene has no ObjectiveHandler; the check point completes nothing");
+    hr::ReportSkip(*this, "the scene has no ObjectiveHandler", "completing the check point");
   }
   hr::Log::Game("checkpoint");
   GetGameObject().SetActive(false);

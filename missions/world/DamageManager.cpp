@@ -1,6 +1,7 @@
 #include "missions/world/DamageManager.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -81,9 +82,8 @@ void DamageManager::Dead() {
     if (auto* dialogs = camera ? camera->GetComponent<GameDialogs_QM5>() : nullptr) {
       dialogs->Dia_Failed();
     } else {
-      hr::Log::Warn(hr::Str("DamageManager on ", self.GetPath(),
-                            ": no GameDialogs_QM5 on the object tagged \"MainCamera\"; "
-                            "the failed dialog is skipped"));
+      hr::ReportSkip(*this, "no GameDialogs_QM5 on the object tagged \"MainCamera\"",
+                     "the failed dialog");
     }
     hr::Log::Game("attacked!!!");
     return;
@@ -93,9 +93,8 @@ void DamageManager::Dead() {
   if (auto* handler = controls ? controls->GetComponent<RocketColisionChecker>() : nullptr) {
     handler->show_damgaecar(&self);
   } else {
-    hr::Log::Warn(hr::Str("DamageManager on ", self.GetPath(),
-                          ": no RocketColisionChecker on the object tagged \"controls\"; "
-                          "the destruction is skipped"));
+    hr::ReportSkip(*this, "no RocketColisionChecker on the object tagged \"controls\"",
+                   "the destruction");
   }
 }
 

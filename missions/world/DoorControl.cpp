@@ -1,5 +1,6 @@
 #include "missions/world/DoorControl.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -37,8 +38,7 @@ void DoorControl::OnStart() {
   if (!OpenPosition) OpenPosition = Child(self, 1);
   if (!ClosePosition) ClosePosition = Child(self, 2);
   if (!Door || !OpenPosition || !ClosePosition) {
-    hr::Log::Warn("DoorControl on " + self.GetPath() +
-                  ": the door or one of its positions is missing; the door does not move");
+    hr::ReportSkip(*this, "the door or one of its positions is missing", "moving the door");
   }
 }
 

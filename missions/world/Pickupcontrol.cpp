@@ -1,5 +1,6 @@
 #include "missions/world/Pickupcontrol.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -22,9 +23,8 @@ hr::GameObject* Child(const hr::GameObject& object, std::size_t index) {
 
 hr::GameObject* Pickupcontrol::SpawnGuard(hr::GameObject* at) {
   if (SoldierPrefebs.empty() || !at) {
-    hr::Log::Warn("Pickupcontrol on " + GetGameObject().GetPath() +
-                  (at ? ": SoldierPrefebs is empty" : ": a guard position is missing") +
-                  "; that guard is not made");
+    hr::ReportSkip(*this, at ? "SoldierPrefebs is empty" : "a guard position is missing",
+                   "making that guard");
     return nullptr;
   }
   const auto& chosen =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -30,8 +31,9 @@ void RocketColisionChecker::OnKitTargetDestroyed(hr::GameObject& target) {
   hr::GameObject* control = target.GetRuntime().FindWithTag("control");
   auto* handler = control ? control->GetComponent<RocketColisionChecker>() : nullptr;
   if (!handler) {
-    hr::Log::Warn(hr::Str("no RocketColisionChecker on the object tagged \"control\"; ",
-                          target.GetPath(), " is not destroyed"));
+    hr::ReportSkip("RocketColisionChecker",
+                   "no RocketColisionChecker on the object tagged \"control\"",
+                   hr::Str("destroying ", target.GetPath()));
     return;
   }
   handler->curLevel = GlobalScripts::CurrLevelIndex;
@@ -52,7 +54,7 @@ void RocketColisionChecker::Explode(const hr::Vec3& position) {
 void RocketColisionChecker::show_damgaecar(hr::GameObject* colinfo) {
   curLevel = GlobalScripts::CurrLevelIndex;
   if (!colinfo) {
-    hr::Log::Warn("RocketColisionChecker: show_damgaecar without an object; skipped");
+    hr::ReportSkip(*this, "show_damgaecar was given no object", "the destruction");
     return;
   }
   Explode(colinfo->GetTransform().GetPosition());
@@ -62,16 +64,14 @@ void RocketColisionChecker::show_damgaecar(hr::GameObject* colinfo) {
     if (ObjectiveHandler* objectives = ObjectiveHandler::Get()) {
       objectives->Progressed();
     } else {
-      hr::Log::Warn("RocketColisionChecker: the scene has no ObjectiveHandler; the mission "
-                    "object completes nothing");
+      hr::ReportSkip(*this, "the scene has no ObjectiveHandler", "completing the mission object");
     }
     hr::GameObject* mission = curLevel >= 0 && curLevel < static_cast<int>(Mission_OBJ.size())
                                   ? Mission_OBJ[curLevel].Get()
                                   : nullptr;
     if (!mission) {
-      hr::Log::Warn(hr::Str("RocketColisionChecker on ", GetGameObject().GetPath(),
-                            ": Mission_OBJ has no object for play position ", curLevel,
-                            "; its explosion is skipped"));
+      hr::ReportSkip(*this, hr::Str("Mission_OBJ has no object for play position ", curLevel),
+                     "the mission object's explosion");
       return;
     }
     Explode(mission->GetTransform().GetPosition());
@@ -86,9 +86,8 @@ void RocketColisionChecker::show_damgaecar(hr::GameObject* colinfo) {
     if (temp.Get() != colinfo) continue;
     hr::GameObject* paired = i < Assosiated_Obj.size() ? Assosiated_Obj[i].Get() : nullptr;
     if (!paired) {
-      hr::Log::Warn(hr::Str("RocketColisionChecker on ", GetGameObject().GetPath(),
-                            ": Assosiated_Obj has no object at ", i,
-                            " for its explosive; that removal is skipped"));
+      hr::ReportSkip(*this, hr::Str("Assosiated_Obj has no object at ", i, " for its explosive"),
+                     "removing the paired object");
       continue;
     }
     Explode(paired->GetTransform().GetPosition());

@@ -1,7 +1,7 @@
 #include "missions/world/camcontroller.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "gameflow/GameManager_QM5.h"
@@ -19,18 +19,16 @@ void camcontroller::SetPlayButtonShown(bool shown) {
   if (hr::GameObject* button = game ? game->PlayButton.Get() : nullptr) {
     button->SetActive(shown);
   } else {
-    hr::Log::WarnOnce("camcontroller.PlayButton",
-                      "camcontroller: no play button of a GameManager_QM5 on the object tagged "
-                      "\"UI\"; it is not hidden or shown");
+    hr::ReportSkipOnce(*this, "no play button of a GameManager_QM5 on the object tagged \"UI\"",
+                       "hiding or showing the play button");
   }
 }
 
 void camcontroller::Follow(hr::GameObject* target) {
   auto* follow = introcam ? introcam->GetComponent<SmoothFollow>() : nullptr;
   if (!follow) {
-    hr::Log::WarnOnce("camcontroller.introcam",
-                      "camcontroller: introcam is not set or has no SmoothFollow; the sweep "
-                      "does not move it");
+    hr::ReportSkipOnce(*this, "introcam is not set or has no SmoothFollow",
+                       "moving it through the sweep");
     return;
   }
   follow->target = target;

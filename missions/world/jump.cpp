@@ -1,6 +1,7 @@
 #include "missions/world/jump.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -12,7 +13,7 @@ void jump::OnBodyEnter(hr::GameObject* other) {
   if (hr::Animator* animator = introplayer.Get()) {
     animator->Play("JumpBig", 0);
   } else {
-    hr::Log::Warn("jump: introplayer is not set; the big jump is skipped");
+    hr::ReportSkip(*this, "introplayer is not set", "the big jump");
   }
   hr::Log::Game("Jump inner trigger");
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Diagnostics.h"
 #include "engine/core/ExecutionPhase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -54,9 +55,7 @@ void CharacterMotor::SetMovement(const Vec3& direction, float magnitude) {
   if (!IsFinite(planar) || !std::isfinite(magnitude)) {
     if (!(reported_ & kReportedMove)) {
       reported_ |= kReportedMove;
-      Log::WarnOnce(Str("motor-move-", GetGameObject().GetId().index),
-                    Str("CharacterMotor on ", GetGameObject().GetPath(),
-                        ": movement input is not a number; ignored"));
+      ReportSkipOnce(*this, "movement input is not a number", "the move");
     }
     return;
   }
@@ -81,9 +80,9 @@ void CharacterMotor::RequestWeapon(int index) {
   if (index < 0 || index >= kSlotCount) {
     if (index != badSlotReported_) {
       badSlotReported_ = index;
-      Log::WarnOnce(Str("motor-slot-", GetGameObject().GetId().index, "-", index),
-                    Str("CharacterMotor on ", GetGameObject().GetPath(), ": there is no weapon slot ",
-                        index, " (slots are 0 to ", kSlotCount - 1, ")"));
+      ReportSkipOnce(
+          *this, Str("there is no weapon slot ", index, " (slots are 0 to ", kSlotCount - 1, ")"),
+          "the weapon change");
     }
     return;
   }
@@ -91,9 +90,7 @@ void CharacterMotor::RequestWeapon(int index) {
   if (index != 0 && !(index < static_cast<int>(Weapons.size()) && Weapons[index])) {
     if (const std::uint32_t bit = kReportedEmptySlot << index; !(reported_ & bit)) {
       reported_ |= bit;
-      Log::WarnOnce(Str("motor-slot-", GetGameObject().GetId().index, "-", index),
-                    Str("CharacterMotor on ", GetGameObject().GetPath(), ": weapon slot ", index,
-                        " holds no weapon; the change is refused"));
+      ReportSkipOnce(*this, Str("weapon slot ", index, " holds no weapon"), "the weapon change");
     }
     return;
   }
@@ -371,9 +368,8 @@ Vec3 CharacterMotor::MoveBody(const Vec3& delta) {
   if (glm::length(delta) < 1e-7f) return Vec3(0.0f);
   if (!(reported_ & kReportedNoController)) {
     reported_ |= kReportedNoController;
-    Log::WarnOnce(Str("motor-body-", GetGameObject().GetId().index),
-                  Str("CharacterMotor on ", GetGameObject().GetPath(),
-                      ": no character controller; the body moves without collisions"));
+    // The body still moves, straight through whatever is in its way.
+    ReportSkipOnce(*this, "no character controller", "collision checks");
   }
   Transform& transform = GetTransform();
   transform.SetPosition(transform.GetPosition() + Vec3(delta.x, 0.0f, delta.z));

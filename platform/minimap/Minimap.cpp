@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -121,7 +121,8 @@ bool IsWithin(const GameObject& object, const GameObject& root) {
 
 void Minimap::SetRange(float metres) {
   if (!std::isfinite(metres) || metres <= 0.0f) {
-    Log::Warn(Str("minimap ", GetGameObject().GetPath(), ": range ", metres, " refused; it stays ", Range));
+    ReportSkip(*this, Str("range ", metres, " is not a positive number"),
+               Str("changing the range from ", Range));
     return;
   }
   Range = metres;

@@ -106,7 +106,9 @@ TEST_F(MainSceneTest, TheAdvertOverlayIsMadeOnceFromItsTemplate) {
 TEST_F(MainSceneTest, WithoutItsTemplateTheAdvertOverlayIsNull) {
   LoadTitle();
   EXPECT_EQ(AdLoadWarning::Instance(runtime), nullptr);
-  EXPECT_EQ(Warnings("the template \"AdLoading\" could not be had"), 1);
+  EXPECT_EQ(Warnings("AdLoadWarning: the template \"AdLoading\" could not be had; showing the "
+                     "overlay skipped"),
+            1);
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST_F(ControlsTest, ACallWhoseTargetIsGoneIsSkippedAndTheRestRun) {
   Frame();
   EXPECT_TRUE(button->Press());
   EXPECT_EQ(probe->count, 1);
-  EXPECT_TRUE(Log::Contains("[warning] Button on Canvas/Play: call 0 (Count) has no target; skipped"));
+  EXPECT_TRUE(Log::Contains(
+      "[warning] Button on Canvas/Play: call 0 (Count) has no target; the call skipped"));
   EXPECT_TRUE(Log::Contains("[warning] Button on Canvas/Play: Canvas has no component with Count; call 1 skipped"));
 }
 

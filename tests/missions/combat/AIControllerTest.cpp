@@ -426,7 +426,11 @@ TEST_F(AIControllerTest, MissingPiecesLeaveTheEnemyIdleWithoutCrashing) {
     auto* enemy = bare->AddComponent<AIController>();
     Run(0.2f);
     EXPECT_FALSE(enemy->IsGettingAware());
-    EXPECT_EQ(CountLog("[warning] AIController on Bare: no CharacterMotor on the object; the enemy does nothing"), 1u);
+    EXPECT_EQ(
+        CountLog(
+            "[warning] AIController on Bare: no CharacterMotor on the object; everything the enemy "
+            "does skipped"),
+        1u);
     enemy->GetGameObject().SendMessage("OnHit", AHit());  // still hears hits
     EXPECT_TRUE(enemy->IsAware());
   }

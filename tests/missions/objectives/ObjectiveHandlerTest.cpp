@@ -539,7 +539,7 @@ TEST_F(ObjectiveHandlerTest, APlayPositionWithoutALevelDoesNothing) {
   Handler().AllObjectives = {MakeLevel("empty", {})};
   Handler().InitObjeiveMech();
   Handler().Progressed();
-  EXPECT_EQ(WarningCount("has no objectives; setting it up is skipped"), 1);
+  EXPECT_EQ(WarningCount("has no objectives; setting the level up skipped"), 1);
   EXPECT_FALSE(Handler().IsFading());
 }
 
