@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -109,9 +110,8 @@ bool GameObject::SendMessageErased(std::string_view message, const std::type_inf
     } else if (handler->payloadType == std::type_index(payloadType)) {
       handler->invoke(component, payload);
     } else {
-      Log::WarnOnce(Str("message-type:", component->GetTypeName(), ":", message),
-                    Str("message ", message, " to ", component->GetTypeName(), " on ", GetPath(),
-                        " carries another payload than its handler takes; skipped"));
+      ReportSkipOnce(*component, Str("message ", message, " carries another payload than its handler takes"),
+                     "delivering it");
       continue;
     }
     handled = true;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/core/TypeRegistry.h"
@@ -426,8 +427,7 @@ void Runtime::ScheduleCall(Component& component, std::string_view operation, flo
                            Value arg) {
   const std::string_view registered = component.GetType().FindOperationName(operation);
   if (registered.empty()) {
-    Log::Error(Str("delayed call of ", operation, " on ", component.GetTypeName(), " (",
-                   component.GetGameObject().GetPath(), "): no such operation; skipped"));
+    ReportSkip(component, Str("it has no operation ", operation), "the delayed call");
     return;
   }
   if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
@@ -464,7 +464,7 @@ void Runtime::StartRoutine(Component& component, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return;
   if (!component.GetGameObject().IsActiveInHierarchy() || component.destroying_) {
-    Log::Warn("routine not started: " + component.GetGameObject().GetPath() + " is inactive");
+    ReportSkip(component, "its object is inactive", "starting a routine");
     handle.destroy();
     return;
   }

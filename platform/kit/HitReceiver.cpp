@@ -2,8 +2,8 @@
 
 #include <typeindex>
 
+#include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/core/TypeRegistry.h"
 #include "platform/kit/Hit.h"
@@ -13,7 +13,7 @@ namespace hr {
 namespace {
 
 // The by-name half of the delivery, for one component; the same rules as SendMessage.
-bool SendHitByName(GameObject& target, Component& component, const Hit& hit) {
+bool SendHitByName(Component& component, const Hit& hit) {
   const MessageInfo* handler = component.GetType().FindMessage(kHitMessage);
   if (!handler) return false;
   if (handler->payloadType == typeid(void)) {
@@ -21,10 +21,9 @@ bool SendHitByName(GameObject& target, Component& component, const Hit& hit) {
   } else if (handler->payloadType == std::type_index(typeid(Hit))) {
     handler->invoke(&component, &hit);
   } else {
-    // The same key as SendMessage's, so the line is printed once whichever path met it.
-    Log::WarnOnce(Str("message-type:", component.GetTypeName(), ":", kHitMessage),
-                  Str("message ", kHitMessage, " to ", component.GetTypeName(), " on ", target.GetPath(),
-                      " carries another payload than its handler takes; skipped"));
+    // The same problem text as SendMessage's, so the line is printed once whichever path met it.
+    ReportSkipOnce(component, Str("message ", kHitMessage, " carries another payload than its handler takes"),
+                   "delivering it");
     return false;
   }
   return true;
@@ -45,7 +44,7 @@ bool DeliverHit(GameObject& target, const Hit& hit) {
       receiver->ReceiveHit(hit);
       handled = true;
     } else {
-      handled = SendHitByName(target, *component, hit) || handled;
+      handled = SendHitByName(*component, hit) || handled;
     }
   }
   return handled;
