@@ -72,6 +72,12 @@ void FileManager::addRootText() {
     return;
   }
   std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_symlink(status)) {
+    hr::ReportSkip(kWho, hr::Str(path.string(), " is not a file"), "deleting it");
+    return;
+  }
   std::filesystem::remove(path, error);
   if (error) hr::ReportSkip(kWho, hr::Str("cannot delete ", path.string(), ": ", error.message()), "starting over");
 }
