@@ -89,6 +89,7 @@ scene                  : engine/core engine/input engine/render  (not present ye
 
 apps/highrise          : engine/app
 tools/sounds           :
+tools/lettering        : engine/render engine/ui/text
 bench/*                : *
   + tests/support : the allocation counter of the steady-frame tests
 bench/app              : engine/app engine/core engine/render engine/scenes engine/store
