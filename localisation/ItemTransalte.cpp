@@ -8,7 +8,9 @@
 #include "engine/ui/UiImage.h"
 #include "localisation/LanguageManager.h"
 
-void ItemTransalte::OnStart() {
+void ItemTransalte::OnEnable() {
+  if (applied_) return;
+  applied_ = true;
   const LanguageManager* manager = LanguageManager::_instance.Get();
   const bool sourceIsChinese = manager && manager->isChinese;
   const bool shownIsChinese = LanguageManager::getLanguageType() == localisation::kChineseType;

@@ -1,5 +1,7 @@
 // ItemTransalte: the other language's text and sprite of one label or image, for what the text
-// table has no row for. Applied once, when it starts, if the shown language is not the source.
+// table has no row for. Applied once, if the shown language is not the source: when it starts,
+// brought forward to its first enable, so that a panel opened in a Chinese run never shows one
+// frame of its English labels.
 #pragma once
 
 #include <memory>
@@ -17,5 +19,8 @@ public:
   std::string transstr;                      // the text its label shows instead
   std::shared_ptr<hr::Sprite> trancsprite;   // the sprite its image shows instead; may be unset
 
-  void OnStart() override;
+  void OnEnable() override;
+
+private:
+  bool applied_ = false;
 };

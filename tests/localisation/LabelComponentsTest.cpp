@@ -154,6 +154,26 @@ TEST_F(LocalisationTest, ItemTransalteWithoutASpriteKeepsTheImage) {
   EXPECT_EQ(image->sprite->rect.width, 4.0f);
 }
 
+TEST_F(LocalisationTest, ItemTransalteOfAHiddenPanelAppliesWhenThePanelOpensAndOnlyOnce) {
+  SetHostCode(1);
+  GameObject* panel = nullptr;
+  Text* label = nullptr;
+  Load([&](Scene& scene) {
+    AddManager(scene);
+    panel = Add(scene, "Success Panel");
+    panel->SetActive(false);
+    label = AddLabel(scene, "Next", "NEXT MISSION", panel);
+    label->GetGameObject().AddComponent<ItemTransalte>()->transstr = "下一关";
+  });
+  EXPECT_EQ(label->text, "NEXT MISSION");
+  panel->SetActive(true);  // shown by the game during a frame: no frame in English
+  EXPECT_EQ(label->text, "下一关");
+  label->text = "NEXT";
+  panel->SetActive(false);
+  panel->SetActive(true);
+  EXPECT_EQ(label->text, "NEXT");
+}
+
 // [SECTION] TranslateObject
 
 TEST_F(LocalisationTest, TranslateObjectRelabelsItsSubtreeWhenItStarts) {
