@@ -10,6 +10,7 @@ namespace hr {
 
 class Runtime;
 
+// One of the program's comings and goings, as the platform reports it.
 enum class AppEvent {
   FocusLost,
   FocusGained,
