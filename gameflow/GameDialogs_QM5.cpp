@@ -76,9 +76,13 @@ void GameDialogs_QM5::Dia_TimesUp() {
 }
 
 void GameDialogs_QM5::Dia_Paused() {
+  OpenPausedPanel();
+  CallLater("yepause", kFreezeSeconds);
+}
+
+void GameDialogs_QM5::OpenPausedPanel() {
   PlayOnce(buttonSound, "buttonSound");
   SetShown(*this, "pausedPanel", pausedPanel, true);
-  CallLater("yepause", kFreezeSeconds);
 }
 
 void GameDialogs_QM5::Dia_Resume() {

@@ -41,7 +41,10 @@ public:
   void Dia_Failed();
   // Freezes at once and opens the fail panel, without sound or advert.
   void Dia_TimesUp();
+  // Opens the paused panel (with the button sound); the freeze follows 0.6 s later (yepause).
   void Dia_Paused();
+  // Dia_Paused without its delayed freeze, for a pause that freezes at once.
+  void OpenPausedPanel();
   void Dia_Resume();
   // Closes the fail panel for a respawn: controls back, time scale 1.
   void Dia_Restart_Custom();

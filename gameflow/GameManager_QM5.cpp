@@ -137,11 +137,29 @@ void GameManager_QM5::closeCAdds() {
 // [SECTION] Pause
 
 void GameManager_QM5::OnTapPause() {
-  SetShown(*this, "GameControls", GameControls, false);
-  gameflow::SetCanvasEnabled(*this, "MobileControls", MobileControls, false);
+  HideControlsForPause();
   hr::AdvertisingBridge::Ensure(GetRuntime()).ShowInterstitialSoon();
   if (GameDialogs_QM5* dialogs = Dialogs("showing the paused panel")) dialogs->Dia_Paused();
   CallLater("yepause", kPauseFreezeSeconds);
+}
+
+void GameManager_QM5::PauseAtOnce() {
+  HideControlsForPause();
+  // Requested now, not in 0.5 s: a delayed request would come after the player resumed.
+  hr::AdvertisingBridge::Ensure(GetRuntime()).ShowInterstitial();
+  if (GameDialogs_QM5* dialogs = Dialogs("showing the paused panel")) dialogs->OpenPausedPanel();
+  FreezePendingPause();
+}
+
+void GameManager_QM5::FreezePendingPause() {
+  // The dialog controller's step first, as its delayed call was scheduled first.
+  if (GameDialogs_QM5* dialogs = Dialogs("freezing the paused game")) dialogs->yepause();
+  yepause();
+}
+
+void GameManager_QM5::HideControlsForPause() {
+  SetShown(*this, "GameControls", GameControls, false);
+  gameflow::SetCanvasEnabled(*this, "MobileControls", MobileControls, false);
 }
 
 void GameManager_QM5::yepause() {
@@ -368,6 +386,8 @@ const auto kRegistration = hr::Registration<GameManager_QM5>("GameManager_QM5")
     .Operation("closeCAdds", &GameManager_QM5::closeCAdds)
     .Operation("OnTapPause", &GameManager_QM5::OnTapPause)
     .Operation("yepause", &GameManager_QM5::yepause)
+    .Operation("PauseAtOnce", &GameManager_QM5::PauseAtOnce)
+    .Operation("FreezePendingPause", &GameManager_QM5::FreezePendingPause)
     .Operation("OnTapResume", &GameManager_QM5::OnTapResume)
     .Operation("OnFailAfter", &GameManager_QM5::OnFailAfter)
     .Operation("OnFail", &GameManager_QM5::OnFail)

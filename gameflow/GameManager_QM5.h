@@ -52,6 +52,12 @@ public:
   void OnTapPause();
   // The delayed freeze of a pause; does nothing once the pause was resumed.
   void yepause();
+  // OnTapPause with its delayed steps run now, in their order (the advert request, then the
+  // freeze): for the program going where it may get no frame until the player is back.
+  void PauseAtOnce();
+  // The freeze of a pause that is pending takes hold now rather than 0.6 s after the tap; its
+  // delayed steps still come later and find it done.
+  void FreezePendingPause();
   void OnTapResume();
   // The fail dialog after `seconds` of game time.
   void OnFailAfter(float seconds);
@@ -86,6 +92,8 @@ private:
   GameDialogs_QM5* Dialogs(const char* step) const;
   MissionController* Missions(const char* step) const;
   hr::CharacterHealth* PlayerHealth(const char* step) const;
+  // What a pause hides at once: the game controls and the touch controls.
+  void HideControlsForPause();
   void ReloadScene();
   void Respawn();
   void TellCameraController();

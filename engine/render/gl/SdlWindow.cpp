@@ -93,10 +93,10 @@ public:
       if (nativeEventHook_) nativeEventHook_(&event);
       switch (event.type) {
         case SDL_QUIT: events.quitRequested = true; break;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) events.quitRequested = true;
-          break;
+        case SDL_WINDOWEVENT: OnWindowEvent(event.window.event, events); break;
+        // Phones send these; SDL may suspend the program in its next poll after the first.
+        case SDL_APP_WILLENTERBACKGROUND: ReportAppEvent(WindowAppEvent::EnteringBackground); break;
+        case SDL_APP_DIDENTERFOREGROUND: ReportAppEvent(WindowAppEvent::EnteredForeground); break;
         case SDL_KEYDOWN: {
           // By position, like the game's keys.
           const SDL_Scancode key = event.key.keysym.scancode;
@@ -116,6 +116,18 @@ public:
   void Present() override { SDL_GL_SwapWindow(window_); }
 
 private:
+  void OnWindowEvent(Uint8 what, WindowEvents& events) const {
+    switch (what) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED: events.resized = true; break;
+      case SDL_WINDOWEVENT_CLOSE: events.quitRequested = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: ReportAppEvent(WindowAppEvent::FocusLost); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: ReportAppEvent(WindowAppEvent::FocusGained); break;
+      case SDL_WINDOWEVENT_MINIMIZED: ReportAppEvent(WindowAppEvent::Minimised); break;
+      case SDL_WINDOWEVENT_RESTORED: ReportAppEvent(WindowAppEvent::Restored); break;
+      default: break;
+    }
+  }
+
   SDL_Window* window_;
   SDL_GLContext context_;
   GraphicsApi api_;
