@@ -2,18 +2,19 @@
 
 #include "engine/core/Registration.h"
 
-using namespace hr;
-using namespace hr::vscript;
+using hr::ControllerColliderHit;
+using hr::GameObject;
+using hr::vscript::ControllerCollisionProxy;
 
 push::push() : GraphScript("push") {
   AddNode(node1, kNode1);
   AddNode(node3, kNode3);
   node1.scale = 10.0f;
   node1.useForceMode = false;
-  node1.forceMode = ForceMode::Force;
+  node1.forceMode = hr::ForceMode::Force;
   node3.tags = {"push"};
-  DeclareVariable("2", kVariable2, local_2);
-  DeclareVariable("5", kVariable5, local_5);
+  DeclareVariable("2", kVariable_2, local_2);
+  DeclareVariable("5", kVariable_5, local_5);
 }
 
 void push::SyncHooks() {
@@ -61,5 +62,5 @@ void push::Relay_In_1() {
 }
 
 namespace {
-const auto kRegistration = Registration<push_Component>("push_Component");
+const auto kRegistration = hr::Registration<push_Component>("push_Component");
 }  // namespace

@@ -24,8 +24,8 @@ public:
   static constexpr hr::vscript::NodeInfo kNode0{"5e6a0a2e-dd70-434d-81d7-7cffb7decc0c", "Controller Collision (0)"};
   static constexpr hr::vscript::NodeInfo kNode1{"9823beb1-e6ba-4ad7-8de4-5321ad915a36", "Add Force (1)"};
   static constexpr hr::vscript::NodeInfo kNode3{"b37523a5-3b4a-4ee2-8463-513755ac0ecd", "Object Has Tag (3)"};
-  static constexpr std::string_view kVariable2 = "566bf9d7-c55a-45f8-91a6-e55e9b9b1325";
-  static constexpr std::string_view kVariable5 = "5d96cf7f-265b-4da9-8f0c-26ef4243ed52";
+  static constexpr std::string_view kVariable_2 = "566bf9d7-c55a-45f8-91a6-e55e9b9b1325";
+  static constexpr std::string_view kVariable_5 = "5d96cf7f-265b-4da9-8f0c-26ef4243ed52";
 
   push();
 

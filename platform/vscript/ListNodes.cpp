@@ -4,16 +4,6 @@
 
 namespace hr::vscript {
 
-void CopyList(std::vector<std::string>& into, const std::vector<std::string>& from) {
-  if (into.size() != from.size()) into.resize(from.size());
-  for (std::size_t i = 0; i < from.size(); ++i) into[i] = from[i];
-}
-
-void SetFirst(std::vector<std::string>& list, const std::string& text) {
-  if (list.empty()) list.resize(1);
-  list.front() = text;
-}
-
 bool GetObjectFromList::In() {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size())
     return StopChain(Str("index ", index, " is outside the list of ", list.size(), " entries"));

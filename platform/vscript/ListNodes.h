@@ -38,10 +38,4 @@ public:
   void In();
 };
 
-// A list parameter fed by a list variable: resized to its length when they differ, then the
-// entries copied (each keeps its capacity).
-void CopyList(std::vector<std::string>& into, const std::vector<std::string>& from);
-// A list parameter fed by one text.
-void SetFirst(std::vector<std::string>& list, const std::string& text);
-
 }  // namespace hr::vscript

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "platform/vscript/GraphScript.h"
@@ -60,5 +61,19 @@ protected:
 private:
   Continuation finished_;
 };
+
+// A list parameter fed by one variable: made one entry long when empty, then its first entry
+// takes the variable's value.
+template <class T, class V> void SetFirst(std::vector<T>& list, const V& value) {
+  if (list.empty()) list.resize(1);
+  list.front() = value;
+}
+
+// A list parameter fed by a list variable: resized to the variable's length when they differ,
+// then the entries copied (texts keep their capacity).
+template <class T> void CopyList(std::vector<T>& into, const std::vector<T>& from) {
+  if (into.size() != from.size()) into.resize(from.size());
+  for (std::size_t i = 0; i < from.size(); ++i) into[i] = from[i];
+}
 
 }  // namespace hr::vscript

@@ -8,11 +8,6 @@
 
 namespace hr::vscript {
 
-void SetFirst(std::vector<Ref<GameObject>>& list, const Ref<GameObject>& object) {
-  if (list.empty()) list.resize(1);
-  list.front() = object;
-}
-
 void CompareObjects::In() {
   const GameObject* first = a.Get();
   const GameObject* second = b.Get();

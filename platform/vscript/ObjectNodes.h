@@ -103,8 +103,4 @@ public:
   void In();
 };
 
-// A list parameter fed by one object: made one entry long when empty, then its first entry
-// takes the object.
-void SetFirst(std::vector<Ref<GameObject>>& list, const Ref<GameObject>& object);
-
 }  // namespace hr::vscript

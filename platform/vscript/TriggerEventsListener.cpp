@@ -27,6 +27,14 @@ void TriggerEventsListener::OnTriggerExit(const Collider& other) {
   onExitTrigger.Raise(*this, TriggerEventArgs{&other.GetGameObject()});
 }
 
+void DetachTriggerHandlers(const void* graph, GameObject* source) {
+  TriggerEventsListener* listener = source ? source->GetComponent<TriggerEventsListener>() : nullptr;
+  if (!listener) return;
+  listener->onEnterTrigger.Remove(graph);
+  listener->onExitTrigger.Remove(graph);
+  listener->whileInsideTrigger.Remove(graph);
+}
+
 namespace {
 const auto kRegistration =
     Registration<TriggerEventsListener>("TriggerEventsListener")

@@ -47,4 +47,25 @@ private:
   int entered_ = 0;  // enter reports so far
 };
 
+// Attaches the graph's enter, exit and stay handlers, in that order, to the listener of `source`
+// (fetched, or added when absent), and sets the listener's times-to-trigger count.
+template <auto Enter, auto Exit, auto Stay, class G>
+void AttachTriggerHandlers(G& graph, GameObject& source, int timesToTrigger) {
+  TriggerEventsListener& listener = TriggerEventsListener::FetchOrAdd(source);
+  listener.timesToTrigger = timesToTrigger;
+  G* self = &graph;
+  listener.onEnterTrigger.Add(self, [self](TriggerEventsListener& sender, const TriggerEventArgs& args) {
+    (self->*Enter)(sender, args);
+  });
+  listener.onExitTrigger.Add(self, [self](TriggerEventsListener& sender, const TriggerEventArgs& args) {
+    (self->*Exit)(sender, args);
+  });
+  listener.whileInsideTrigger.Add(self, [self](TriggerEventsListener& sender, const TriggerEventArgs& args) {
+    (self->*Stay)(sender, args);
+  });
+}
+
+// Detaches everything `graph` attached to the listener of `source`, when both still exist.
+void DetachTriggerHandlers(const void* graph, GameObject* source);
+
 }  // namespace hr::vscript
