@@ -179,10 +179,10 @@ TEST_F(LiftTest, AVolumeWithoutParentsStopsItsChainWithoutMovingAnything) {
 
 TEST_F(LiftTest, ThePlayerRidesTheKinematicCarUpAStorey) {
   Build(/*withPlayer=*/false);
+  car->AddComponent<Rigidbody>()->isKinematic = true;
   auto* deck = car->AddComponent<BoxCollider>();
   deck->size = {2, 0.2f, 2};
   deck->center = {0, -0.1f, 0};  // its top at the car's origin
-  car->AddComponent<Rigidbody>()->isKinematic = true;
   player = Object("First Person Controller", {0, 0.05f, 0});
   auto* controller = player->AddComponent<CharacterController>();
   controller->radius = 0.35f;
