@@ -22,7 +22,7 @@ active_anim::active_anim() : GraphScript("active_anim") {
     play->stopOthers = false;
   }
   node5.index = 1;
-  node7.delimiter = ",";
+  // node 7 joins with ",", its default delimiter
   node7.cleanNames = true;
 
   DeclareVariable("3", kVariable_3, local_3);
