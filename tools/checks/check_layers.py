@@ -85,7 +85,7 @@ localisation           : engine/core engine/ui platform/host  (not present yet)
   + engine/app[{APP_SEAMS}] : the manager is made by a start hook; the text export option
 graphs                 : engine/core engine/animation engine/physics platform/vscript
                          (not present yet)
-scene                  : engine/core engine/input engine/render  (not present yet)
+scene                  : engine/core engine/input engine/render
 
 apps/highrise          : engine/app
 tools/sounds           :
