@@ -36,6 +36,7 @@ MODULE_HALF = 1.3                      # half the module's platform side
 CORRIDOR_Z = (16.0, 19.0)              # the crate corridor's wall centres (2.7 m clear)
 CORRIDOR_X = (1.0, 14.0)               # its door wall centre and the hall's east wall
 DOOR_Z = (16.82, 18.18)                # the door frame's clear opening, 2.18 m high
+SHUTTER_Z = 23.4                       # the storage bay's shutter runs from the corridor to here
 STREET_Z = (-26.0, -18.0)              # the street; lanes at z -24 and -20
 WRAP = 1000.0                          # EnvMover's stretch: x -1000 to 1000
 
@@ -277,6 +278,10 @@ def corridor():
         box("Frame Head", (xw - 0.2, xw + 0.2), (2.18, 2.3), (d0, d1), FRAME, False),
         box("Status Light", (xw - 0.27, xw - 0.22), (2.36, 2.5), (17.3, 17.7), SCREEN, False),
         box("Buffer", (xe - 0.4, xe), (0, 0.5), (zs + 0.4, zn - 0.4), HAZARD),
+        # The storage bay behind the corridor: a roller shutter's housing over its opening (the
+        # shutter itself is level.json's) and a pillar under the pipes.
+        box("Shutter Housing", (xw - 0.2, xw + 0.2), (2.55, ceiling), (zn + 0.15, SHUTTER_Z), FRAME, False),
+        box("Bay Pillar", wall, (0, 2.0), (SHUTTER_Z, HALL_Z[1]), CONCRETE),
     ])
 
 
