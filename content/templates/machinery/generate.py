@@ -94,14 +94,15 @@ def group(name, children, **extra):
 
 def floors():
     parts = [box("Ground Floor", (HALL_X[0] - 0.15, HALL_X[1] + 0.15), (-0.3, 0), (0, HALL_Z[1] + 0.15), EPOXY)]
+    # Each gallery: a concrete slab under a 5 cm epoxy screed that is walked on.
     for level, top in enumerate(FLOORS[1:], start=1):
-        y = (top - SLAB, top)
         back = HALL_Z[1] + 0.15
-        parts += [
-            box(f"Gallery {level} West", (HALL_X[0] - 0.15, SHAFT_X[0]), y, (GALLERY_Z, back), CONCRETE),
-            box(f"Gallery {level} Landing", SHAFT_X, y, (GALLERY_Z, SHAFT_Z[0]), CONCRETE),
-            box(f"Gallery {level} East", (SHAFT_X[1], HALL_X[1] + 0.15), y, (GALLERY_Z, back), CONCRETE),
-        ]
+        spans = (("West", (HALL_X[0] - 0.15, SHAFT_X[0]), (GALLERY_Z, back)),
+                 ("Landing", SHAFT_X, (GALLERY_Z, SHAFT_Z[0])),
+                 ("East", (SHAFT_X[1], HALL_X[1] + 0.15), (GALLERY_Z, back)))
+        for name, x, z in spans:
+            parts.append(box(f"Gallery {level} {name}", x, (top - SLAB, top - 0.05), z, CONCRETE))
+            parts.append(box(f"Gallery {level} {name} Floor", x, (top - 0.05, top), z, EPOXY))
     return group("Floors", parts)
 
 
