@@ -86,7 +86,7 @@ localisation           : engine/core engine/ui platform/host
   + engine/store : the text export writes its file in the data directory, beside the store
 graphs                 : engine/core engine/animation engine/input engine/physics
                          platform/vscript
-scene                  : engine/core engine/input engine/render  (not present yet)
+scene                  : engine/core engine/input engine/render
 
 apps/highrise          : engine/app
 tools/sounds           :
