@@ -14,13 +14,13 @@ template <class T> struct FieldTraits<vscript::GraphProperty<T>> {
   {
     return FieldTraits<T>::Info();
   }
-  static bool Read(const Json& j, vscript::GraphProperty<T>& out, FieldReadContext& c) {
+  static bool Read(JsonView j, vscript::GraphProperty<T>& out, FieldReadContext& c) {
     T value{};
     if (!FieldTraits<T>::Read(j, value, c)) return false;
     out.Set(value);
     return true;
   }
-  static void Write(const vscript::GraphProperty<T>& v, Json& out) { FieldTraits<T>::Write(v.Get(), out); }
+  static void Write(const vscript::GraphProperty<T>& v, JsonSlot out) { FieldTraits<T>::Write(v.Get(), out); }
   static bool ToValue(const vscript::GraphProperty<T>& v, Value& out) {
     return FieldTraits<T>::ToValue(v.Get(), out);
   }
