@@ -29,15 +29,16 @@ set(CPACK_PACKAGE_VENDOR "Highrise developers")
 set(CPACK_PACKAGE_CONTACT "Highrise developers <highrise@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mission-based third-person shooter in a tower block")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Fight your way up a tower block, level by level: secure, rescue and clear each floor of its guards. Texts in Chinese and English.")
+  "Fight your way up a tower block, level by level. Texts in Chinese and English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The runtime libraries the program links, as Debian 12 names them (dpkg -S on `ldd highrise`);
-# Mesa's drivers give the GL context on any machine.
+# The libraries the program links, as Debian 12 names them (what dpkg-shlibdeps finds for the
+# release build), and the GL and EGL loaders SDL opens for the window; Mesa's drivers give a GL
+# context on any machine.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libbullet3.24, libopenal1, libgl1, libegl1, libsqlite3-0, libstb0")
+  "libc6 (>= 2.34), libstdc++6 (>= 11), libgcc-s1 (>= 3.0), libsdl2-2.0-0 (>= 2.0.14), libbullet3.24 (>= 3.24+dfsg), libopenal1 (>= 1.14), libsqlite3-0 (>= 3.20.0), libstb0 (>= 0.0~git20180212.15.e6afb9c), libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
