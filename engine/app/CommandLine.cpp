@@ -282,7 +282,8 @@ std::string UsageText() {
   }
   std::string text =
       "Usage: highrise [options]\n"
-      "Without options the game opens a window on the first scene.\n\n"
+      "Highrise " + std::string(ProgramVersion()) +
+      ". Without options the game opens a window on the first scene.\n\n"
       "Options:\n";
   auto append = [&](const std::vector<Row>& rows) {
     for (const Row& row : rows) {

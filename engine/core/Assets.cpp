@@ -54,7 +54,10 @@ bool IsUnder(const std::filesystem::path& path, const std::filesystem::path& fol
 // Programs the build tree holds use its development roots without a word.
 bool IsInBuildTree(const std::filesystem::path& programFolder) {
 #ifdef HR_BUILD_DIR
-  return IsUnder(programFolder, HR_BUILD_DIR);
+  std::error_code error;  // compared as the file system resolves them: either may be a link
+  const std::filesystem::path program = std::filesystem::weakly_canonical(programFolder, error);
+  const std::filesystem::path build = std::filesystem::weakly_canonical(HR_BUILD_DIR, error);
+  return !error && IsUnder(program, build);
 #else
   (void)programFolder;
   return false;
