@@ -9,7 +9,7 @@ packages=(
   # engine libraries
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgl-dev libopengl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  # the CJK-capable font every label uses
+  # the system copy of the CJK font the game ships in content/fonts/ (its fallback)
   fonts-wqy-microhei
   # tests, benchmarks and headless windows
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
