@@ -35,7 +35,8 @@ float ParseC(const char* text, float) { return std::strtof(text, nullptr); }
 double ParseC(const char* text, double) { return std::strtod(text, nullptr); }
 
 // "inf", "infinity" or "nan", "nan(chars)" at `p`, any case; null when there is none.
-template <class T> const char* ReadSpecial(const char* p, const char* last, bool negative, T& value) {
+template <class T>
+const char* ReadSpecial(const char* p, const char* last, bool negative, T& value) {
   if (StartsWithNoCase(p, last, "inf")) {
     value = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
     return p + (StartsWithNoCase(p, last, "infinity") ? 8 : 3);
