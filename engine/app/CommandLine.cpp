@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/app/AppHooks.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 
@@ -23,7 +24,7 @@ bool ParseCount(std::string_view text, std::uint64_t& out) {
 
 bool ParseSeconds(std::string_view text, float& out) {
   const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, out);
+  const auto result = FromChars(text.data(), end, out);
   return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(out);
 }
 
