@@ -108,6 +108,9 @@ void GameManager_QM5::StartPlay() {
 void GameManager_QM5::StartGame() { StartTheGamePlay(); }
 
 void GameManager_QM5::StartTheGamePlay() {
+  // The start button and the briefing under it go once play has begun, on every level: a second
+  // press would set the player's health afresh.
+  SetShown(*this, "PlayButton", PlayButton, false);
   GetRuntime().SetTimeScale(1.0f);
   if (GameDialogs_QM5* dialogs = Dialogs("showing the play controls")) dialogs->ShowUI();
   if (MissionController* missions = Missions("enabling the level's objects")) {

@@ -24,7 +24,7 @@ public:
   GameStates State = GameStates::Paused;
 
   // [SECTION] Set in the scene
-  hr::Ref<hr::GameObject> PlayButton;      // hidden when play starts on level 0
+  hr::Ref<hr::GameObject> PlayButton;      // hidden once play begins, and at the intro's end on level 0
   hr::Ref<hr::GameObject> CAdd;            // the promotional panel
   hr::Ref<hr::GameObject> Missionhandler;  // carries the mission controller
   hr::Ref<hr::GameObject> GameControls;    // the on-screen game controls
@@ -45,7 +45,8 @@ public:
   // The level intro ended.
   void StartPlay();
   void StartGame();
-  // Play begins: time runs, controls shown, the level's objects enabled, the player's health set.
+  // Play begins: the play button goes, time runs, controls shown, the level's objects enabled,
+  // the player's health set.
   void StartTheGamePlay();
   void TutorialPlay();
   void closeCAdds();
