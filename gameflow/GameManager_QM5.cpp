@@ -112,6 +112,9 @@ void GameManager_QM5::StartPlay() {
 void GameManager_QM5::StartGame() { StartTheGamePlay(); }
 
 void GameManager_QM5::StartTheGamePlay() {
+  // The start button and the briefing under it go once play has begun, on every level: a second
+  // press would set the player's health afresh.
+  SetShown(*this, "PlayButton", PlayButton, false);
   GetRuntime().SetTimeScale(1.0f);
   if (GameDialogs_QM5* dialogs = Dialogs("showing the play controls")) dialogs->ShowUI();
   if (MissionController* missions = Missions("enabling the level's objects")) {
@@ -141,11 +144,29 @@ void GameManager_QM5::closeCAdds() {
 // [SECTION] Pause
 
 void GameManager_QM5::OnTapPause() {
-  SetShown(*this, "GameControls", GameControls, false);
-  gameflow::SetCanvasEnabled(*this, "MobileControls", MobileControls, false);
+  HideControlsForPause();
   hr::AdvertisingBridge::Ensure(GetRuntime()).ShowInterstitialSoon();
   if (GameDialogs_QM5* dialogs = Dialogs("showing the paused panel")) dialogs->Dia_Paused();
   CallLater("yepause", kPauseFreezeSeconds);
+}
+
+void GameManager_QM5::PauseAtOnce() {
+  HideControlsForPause();
+  // Requested now, not in 0.5 s: a delayed request would come after the player resumed.
+  hr::AdvertisingBridge::Ensure(GetRuntime()).ShowInterstitial();
+  if (GameDialogs_QM5* dialogs = Dialogs("showing the paused panel")) dialogs->OpenPausedPanel();
+  FreezePendingPause();
+}
+
+void GameManager_QM5::FreezePendingPause() {
+  // The dialog controller's step first, as its delayed call was scheduled first.
+  if (GameDialogs_QM5* dialogs = Dialogs("freezing the paused game")) dialogs->yepause();
+  yepause();
+}
+
+void GameManager_QM5::HideControlsForPause() {
+  SetShown(*this, "GameControls", GameControls, false);
+  gameflow::SetCanvasEnabled(*this, "MobileControls", MobileControls, false);
 }
 
 void GameManager_QM5::yepause() {
@@ -402,6 +423,8 @@ const auto kRegistration = hr::Registration<GameManager_QM5>("GameManager_QM5")
     .Operation("closeCAdds", &GameManager_QM5::closeCAdds)
     .Operation("OnTapPause", &GameManager_QM5::OnTapPause)
     .Operation("yepause", &GameManager_QM5::yepause)
+    .Operation("PauseAtOnce", &GameManager_QM5::PauseAtOnce)
+    .Operation("FreezePendingPause", &GameManager_QM5::FreezePendingPause)
     .Operation("OnTapResume", &GameManager_QM5::OnTapResume)
     .Operation("OnFailAfter", &GameManager_QM5::OnFailAfter)
     .Operation("OnFail", &GameManager_QM5::OnFail)

@@ -24,7 +24,7 @@ public:
   GameStates State = GameStates::Paused;
 
   // [SECTION] Set in the scene
-  hr::Ref<hr::GameObject> PlayButton;      // hidden when play starts on level 0
+  hr::Ref<hr::GameObject> PlayButton;      // hidden once play begins, and at the intro's end on level 0
   hr::Ref<hr::GameObject> CAdd;            // the promotional panel
   hr::Ref<hr::GameObject> Missionhandler;  // carries the mission controller
   hr::Ref<hr::GameObject> GameControls;    // the on-screen game controls
@@ -45,13 +45,20 @@ public:
   // The level intro ended.
   void StartPlay();
   void StartGame();
-  // Play begins: time runs, controls shown, the level's objects enabled, the player's health set.
+  // Play begins: the play button goes, time runs, controls shown, the level's objects enabled,
+  // the player's health set.
   void StartTheGamePlay();
   void TutorialPlay();
   void closeCAdds();
   void OnTapPause();
   // The delayed freeze of a pause; does nothing once the pause was resumed.
   void yepause();
+  // OnTapPause with its delayed steps run now, in their order (the advert request, then the
+  // freeze): for the program going where it may get no frame until the player is back.
+  void PauseAtOnce();
+  // The freeze of a pause that is pending takes hold now rather than 0.6 s after the tap; its
+  // delayed steps still come later and find it done.
+  void FreezePendingPause();
   void OnTapResume();
   // The fail dialog after `seconds` of game time.
   void OnFailAfter(float seconds);
@@ -95,6 +102,8 @@ private:
   bool OfferRating(int won);
   MissionController* Missions(const char* step) const;
   hr::CharacterHealth* PlayerHealth(const char* step) const;
+  // What a pause hides at once: the game controls and the touch controls.
+  void HideControlsForPause();
   void ReloadScene();
   void Respawn();
   void TellCameraController();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/AppBackend.h"
+#include "engine/app/AppEvents.h"
 #include "engine/app/ScenarioHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Diagnostics.h"
@@ -64,6 +65,10 @@ public:
 
     runtime.SetService<InputState>(&input_);
     window_->SetNativeEventHook([this](const void* event) { sdlInput_.HandleEvent(event, input_); });
+    // In the pump, as each comes: the game pauses before the platform can suspend the loop.
+    window_->SetAppEventHook([this](WindowAppEvent event) {
+      if (runtime_) DeliverAppEvent(*runtime_, ToAppEvent(event));
+    });
     // Only a window pumps SDL's events; headless, controllers would never be heard.
     if (!settings_.headless) sdlInput_.StartControllers(settings_.gamepadMappingsFile);
 
@@ -131,6 +136,18 @@ public:
   }
 
 private:
+  static AppEvent ToAppEvent(WindowAppEvent event) {
+    switch (event) {
+      case WindowAppEvent::FocusLost: return AppEvent::FocusLost;
+      case WindowAppEvent::FocusGained: return AppEvent::FocusGained;
+      case WindowAppEvent::Minimised: return AppEvent::Minimised;
+      case WindowAppEvent::Restored: return AppEvent::Restored;
+      case WindowAppEvent::EnteringBackground: return AppEvent::EnteringBackground;
+      case WindowAppEvent::EnteredForeground: return AppEvent::EnteredForeground;
+    }
+    return AppEvent::FocusGained;  // not reached: every event is listed
+  }
+
   // F12: the frame just drawn into the data directory's screenshots folder, one line saying where.
   static constexpr KeyCode kScreenshotKey = KeyCode::F12;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Str.h"
 
 namespace hr {
@@ -78,7 +79,7 @@ bool ParseSeconds(const Token& token, double& out) {
   if (token.quoted) return false;
   const char* begin = token.text.data();
   const char* end = begin + token.text.size();
-  const auto result = std::from_chars(begin, end, out);
+  const auto result = FromChars(begin, end, out);
   return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out >= 0.0;
 }
 
@@ -147,6 +148,7 @@ public:
     if (name == "expect-pref") return Pref(ScenarioCommandKind::ExpectPref);
     if (name == "expect") return Expect();
     if (name == "screenshot") return Subject(ScenarioCommandKind::Screenshot, "screenshot FILE");
+    if (name == "app-event") return ApplicationEvent();
     if (name == "quit") return Quit();
     return "unknown command \"" + name + "\"";
   }
@@ -313,6 +315,17 @@ private:
     if (Count() != 4)
       return Usage("expect log|active|text|scene ..., or expect [PATH:]TYPE.FIELD OP VALUE");
     return FieldCheck(1);
+  }
+
+  std::string ApplicationEvent() {
+    command_.kind = ScenarioCommandKind::AppEvent;
+    constexpr const char* kUsage =
+        "app-event focus-lost|focus-gained|minimise|restore|background|foreground";
+    if (Count() != 2) return Usage(kUsage);
+    const std::optional<AppEvent> event = AppEventFromName(tokens_[1].text);
+    if (!event) return "\"" + tokens_[1].text + "\" is not an app event; " + Usage(kUsage);
+    command_.appEvent = *event;
+    return {};
   }
 
   std::string Quit() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/AppEvents.h"
 #include "engine/app/ScenarioHooks.h"
 #include "engine/core/Value.h"
 
@@ -34,6 +35,7 @@ enum class ScenarioCommandKind {
   ExpectText,    // expect text PATH "TEXT"
   ExpectScene,   // expect scene NAME|INDEX
   Screenshot,    // screenshot FILE
+  AppEvent,      // app-event focus-lost|focus-gained|minimise|restore|background|foreground
   Quit,          // quit [CODE]
 };
 
@@ -53,6 +55,7 @@ struct ScenarioCommand {
   Value value;              // call argument, expected field value or text, axis value
   bool objectArgument = false;  // call: `value` holds the path of an `@PATH` argument
   InputAction action = InputAction::Down;
+  AppEvent appEvent = AppEvent::FocusLost;  // app-event
   bool expectActive = true;     // expect active
   bool sceneByIndex = false;    // expect scene: `number` is a build index, else `subject` a name
   double seconds = 0.0;         // wait, and the timeout of until (default 30)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/AppEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -252,6 +253,10 @@ ScenarioRunner::Flow ScenarioRunner::Execute(const ScenarioCommand& command) {
       ScenarioResult result = hooks_.screenshot(runtime_, command.subject);
       return result.ok ? Flow::Next : Fail(std::move(result.reason));
     }
+    case ScenarioCommandKind::AppEvent:
+      // Between frames, as the window's pump would before the next one.
+      DeliverAppEvent(runtime_, command.appEvent);
+      return Flow::Next;
     case ScenarioCommandKind::Quit:
       runtime_.Quit(static_cast<int>(command.number));
       return Flow::Quit;

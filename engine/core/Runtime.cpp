@@ -197,6 +197,46 @@ Component* Runtime::FindFirst(const TypeInfo& type, bool includeInactive) const 
   return found.empty() ? nullptr : found.front();
 }
 
+int Runtime::BroadcastMessageErased(std::string_view message, const std::type_info& payloadType,
+                                    const void* payload) {
+  struct Hearer {
+    std::uint64_t sequence;
+    Ref<Component> component;  // a handler may create, deactivate or destroy components
+    const MessageInfo* handler;
+  };
+  // Checked again before each delivery: an earlier handler may have hidden or destroyed it.
+  const auto hears = [](const Component& component) {
+    return !component.IsBeingDestroyed() && !component.GetGameObject().IsBeingDestroyed() &&
+           component.IsActiveAndEnabled();
+  };
+  std::vector<Hearer> hearers;
+  for (const auto& [type, components] : byType_) {
+    const MessageInfo* handler = components.empty() ? nullptr : type->FindMessage(message);
+    if (!handler) continue;
+    for (Component* component : components) {
+      if (hears(*component)) hearers.push_back({component->GetSequence(), component, handler});
+    }
+  }
+  std::sort(hearers.begin(), hearers.end(),
+            [](const Hearer& a, const Hearer& b) { return a.sequence < b.sequence; });
+  int heard = 0;
+  for (const Hearer& hearer : hearers) {
+    Component* component = hearer.component.Get();
+    if (!component || !hears(*component)) continue;
+    const MessageInfo& handler = *hearer.handler;
+    const bool takesNothing = handler.payloadType == typeid(void);
+    if (!takesNothing && handler.payloadType != std::type_index(payloadType)) {
+      ReportSkipOnce(*component,
+                     Str("message ", message, " carries another payload than its handler takes"),
+                     "delivering it");
+      continue;
+    }
+    handler.invoke(component, takesNothing ? nullptr : payload);
+    ++heard;
+  }
+  return heard;
+}
+
 void Runtime::TrackType(Component& component, bool live) {
   auto& list = byType_[&component.GetType()];
   if (live) {

@@ -9,6 +9,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,13 @@
 namespace hr {
 
 // Which scene to load: by build-list index or by name.
+// The messages the program broadcasts when the application comes and goes (see BroadcastMessage).
+// A bool payload: false when the window lost the focus, true when it has it again.
+inline constexpr std::string_view kApplicationFocusMessage = "OnApplicationFocus";
+// A bool payload: true when the program is minimised or sent to the background (it may get no
+// frame until it returns), false when it is back.
+inline constexpr std::string_view kApplicationPauseMessage = "OnApplicationPause";
+
 struct SceneRequest {
   int index = -1;
   std::string name;
@@ -94,6 +102,15 @@ public:
   Component* FindFirst(const TypeInfo& type, bool includeInactive = false) const;
   template <class T> T* FindFirst(bool includeInactive = false) const;
   template <class T, class Fn> void ForEach(Fn&& fn, bool includeInactive = false) const;
+  // Delivers a message by name to every active and enabled component of either scene whose type
+  // registered a handler for it (`Registration::Message`), in creation order, at once; returns
+  // how many heard it. For news that belongs to no one object (the application's focus and
+  // pauses); a handler with another payload type is reported once and skipped.
+  template <class P> int BroadcastMessage(std::string_view message, const P& payload) {
+    return BroadcastMessageErased(message, typeid(P), &payload);
+  }
+  int BroadcastMessageErased(std::string_view message, const std::type_info& payloadType,
+                             const void* payload);
 
   // [SECTION] The frame
   // Runs one frame of `realSeconds` real time (scaled by the time scale for game time).

@@ -250,7 +250,10 @@ void PhysicsScene::BuildRigidbody(Body& record, const Collider* leaving) {
   desc.userData = UserData(&record);
   desc.owner = OwnerKey(*record.object);
   desc.name = path;
-  record.id = world_.CreateBody(desc);
+  // A kinematic body whose colliders have all gone (disabled, or unloading before it) is simply
+  // no body until one comes back; there is nothing to report.
+  const bool nothingToMove = rigidbody.isKinematic && record.parts.empty();
+  record.id = nothingToMove ? BodyId{} : world_.CreateBody(desc);
   rigidbody.body_ = record.id;
   for (const Body::Part& part : record.parts) part.collider->body_ = record.id;
   // A part that turned into a trigger rides along on its own now.

@@ -39,6 +39,17 @@ struct WindowEvents {
   bool resized = false;        // the drawable size changed
 };
 
+// The application's comings and goings as the window sees them: the keyboard focus, minimising,
+// and (on phones) the system sending the program to the background and bringing it back.
+enum class WindowAppEvent : std::uint8_t {
+  FocusLost,
+  FocusGained,
+  Minimised,
+  Restored,
+  EnteringBackground,  // the program may be suspended right after this one
+  EnteredForeground,
+};
+
 class Window {
 public:
   virtual ~Window() = default;
@@ -68,8 +79,20 @@ public:
   using NativeEventHook = std::function<void(const void* nativeEvent)>;
   void SetNativeEventHook(NativeEventHook hook) { nativeEventHook_ = std::move(hook); }
 
+  // Receives each of the application's events as PumpEvents takes it, before it takes the next
+  // one: a phone may suspend the program inside the pump right after the background event, so
+  // what must happen before that is done in the hook. The headless window reports none.
+  using AppEventHook = std::function<void(WindowAppEvent event)>;
+  void SetAppEventHook(AppEventHook hook) { appEventHook_ = std::move(hook); }
+
 protected:
+  // Passes `event` to the app event hook, if there is one.
+  void ReportAppEvent(WindowAppEvent event) const {
+    if (appEventHook_) appEventHook_(event);
+  }
+
   NativeEventHook nativeEventHook_;
+  AppEventHook appEventHook_;
 };
 
 // Opens a window with an OpenGL context (SDL_VIDEODRIVER=offscreen runs it with no display).

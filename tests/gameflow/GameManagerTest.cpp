@@ -61,6 +61,21 @@ TEST_F(GameManagerTest, TheIntroEndStartsPlayAndHidesThePlayButtonOnLevelZeroOnl
   EXPECT_EQ(LogCount("start play"), 2);
 }
 
+// The play button brings the briefing card with it; once pressed it stays gone on every level,
+// before the intro's end and after it, so play cannot be started (and the health set) again.
+TEST_F(GameManagerTest, TheStartButtonLeavesOncePlayBeginsOnEveryLevel) {
+  for (const int level : {0, 1, 2, 3, 4}) {
+    GlobalScripts::CurrLevelIndex = level;
+    LoadGame();
+    ASSERT_TRUE(Shown("UI/PlayButton")) << level;
+    Game().StartGame();
+    EXPECT_FALSE(Shown("UI/PlayButton")) << level;
+    FinishIntro();
+    EXPECT_FALSE(Shown("UI/PlayButton")) << level;
+    EXPECT_EQ(Game().State, GameStates::Start) << level;
+  }
+}
+
 TEST_F(GameManagerTest, PlayerHealthIsSetPerLevelWhenPlayStarts) {
   struct Case {
     int level;
@@ -360,6 +375,46 @@ TEST_F(GameManagerTest, FailingOnLevelZeroAtProgressOneOrTwoRespawnsInsteadOfRel
       EXPECT_FLOAT_EQ(PlayerHealth().Health, PlayerHealth().MaxHealth);
     }
   }
+}
+
+// After a respawn the player has a new life: dying again opens the fail panel again (it does not
+// leave him frozen with no panel), and the restart brings him back once more.
+TEST_F(GameManagerTest, ASecondDeathAfterARespawnShowsTheFailPanelAgain) {
+  LoadGame();
+  Game().StartGame();
+  Handler().currentLevel = 0;
+  Handler().Progress = 1;
+  for (int life = 1; life <= 2; ++life) {
+    KitHooks::PlayerDied(runtime, *Missions().Player);
+    Advance(3.1f);
+    EXPECT_TRUE(Shown("UI/FailedPanel")) << life;
+    EXPECT_EQ(Plays("fail"), life);
+    Advance(1.0f);
+    ASSERT_EQ(TimeScale(), 0.0f) << life;
+    Game().RestartOnFail();
+    runtime.Tick(kFrame);
+    EXPECT_FALSE(Dialogs().diaCalled) << life;
+    EXPECT_FALSE(Shown("UI/FailedPanel")) << life;
+    EXPECT_EQ(Game().State, GameStates::Start) << life;
+  }
+  EXPECT_TRUE(loads.empty());
+}
+
+// A restart tapped before the fail panel's freeze: the pending freeze finds the panel closed and
+// leaves the respawned game running.
+TEST_F(GameManagerTest, ARespawnWithinTheFreezeDelayLeavesTheGameRunning) {
+  LoadGame();
+  Game().StartGame();
+  Handler().currentLevel = 0;
+  Handler().Progress = 2;
+  Game().OnFail();
+  Advance(0.3f);
+  Game().RestartOnFail();
+  Advance(0.5f);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_TRUE(Shown("UI/Pause"));
+  EXPECT_EQ(LogCount("[info] GameDialogs_QM5: the result panel closed before the freeze; freeze skipped"), 1);
 }
 
 TEST_F(GameManagerTest, NextLevelWrapsAboveFourAndReloadsOnTheNewPosition) {

@@ -14,6 +14,7 @@ hr_add_title_scenario(frontend_unlocks --domestic 1)
 hr_add_title_scenario(frontend_ads_off --ad-mode 0 --domestic 1)
 hr_add_title_scenario(frontend_back_key)
 hr_add_title_scenario(frontend_rating)
+hr_add_title_scenario(frontend_away)
 
 # The consent question itself: a first start without --consent; two scripts share their data
 # directory, so the second run is the next start.

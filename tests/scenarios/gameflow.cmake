@@ -13,3 +13,8 @@ hr_add_game_scenario(gameflow_success 2)
 hr_add_game_scenario(gameflow_last_level 4)
 hr_add_game_scenario(gameflow_skin 0)
 hr_add_game_scenario(gameflow_rating 2)
+# The player's absence: focus lost, minimised, the background. No warning on the way.
+foreach(away gameflow_focus gameflow_background gameflow_result_away)
+  hr_add_game_scenario(${away} 0)
+  set_tests_properties(app.${away} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[warning\\]|\\[error\\]")
+endforeach()

@@ -59,7 +59,8 @@ platform/kit           : engine/core engine/animation engine/physics engine/rend
   + platform/minimap : a character that dies hides its radar marker
 platform/touch         : engine/core engine/input engine/render engine/ui engine/ui/text
   + engine/app[{APP_SEAMS}] : installed by a start hook; the scenario's key and button commands
-platform/vscript       : engine/core engine/animation engine/physics  (not present yet)
+platform/vscript       : engine/core engine/animation engine/input engine/physics
+  + engine/app[{APP_SEAMS}] : the --graph-break option of the graphs' debugger
 
 gameflow               : engine/core engine/audio engine/input engine/render engine/scenes
                          engine/store engine/ui platform/ads platform/kit
@@ -83,14 +84,15 @@ missions/hud           : engine/core engine/ui gameflow missions/combat missions
 missions/bot           : engine/core engine/physics engine/ui gameflow missions/combat
                          missions/objectives missions/world platform/ads platform/kit platform/touch
   + engine/app[{APP_SEAMS}] : the --autoplay option and the start hook that makes the bot
-localisation           : engine/core engine/ui platform/host  (not present yet)
-  + engine/app[{APP_SEAMS}] : the manager is made by a start hook; the text export option
-graphs                 : engine/core engine/animation engine/physics platform/vscript
-                         (not present yet)
-scene                  : engine/core engine/input engine/render  (not present yet)
+localisation           : engine/core engine/ui platform/host
+  + engine/store : the text export writes its file in the data directory, beside the store
+graphs                 : engine/core engine/animation engine/input engine/physics
+                         platform/vscript
+scene                  : engine/core engine/input engine/render
 
 apps/highrise          : engine/app
 tools/sounds           :
+tools/lettering        : engine/render engine/ui/text
 bench/*                : *
   + tests/support : the allocation counter of the steady-frame tests
 bench/app              : engine/app engine/core engine/render engine/scenes engine/store

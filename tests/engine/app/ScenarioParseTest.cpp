@@ -39,13 +39,14 @@ expect text Canvas/Title "Highrise"
 expect scene 1
 expect scene game
 screenshot out/level.png
+app-event background
 quit 3
 )");
   using K = ScenarioCommandKind;
   const K kinds[] = {K::Wait, K::Frames, K::UntilLog, K::UntilField, K::Call, K::Click, K::Key,
                      K::Axis, K::Button, K::SetPref, K::ExpectPref, K::ExpectLog, K::ExpectField,
                      K::ExpectActive, K::ExpectText, K::ExpectScene, K::ExpectScene,
-                     K::Screenshot, K::Quit};
+                     K::Screenshot, K::AppEvent, K::Quit};
   ASSERT_EQ(script.commands.size(), std::size(kinds));
   for (std::size_t i = 0; i < std::size(kinds); ++i) {
     EXPECT_EQ(script.commands[i].kind, kinds[i]) << script.commands[i].source;
@@ -80,7 +81,8 @@ quit 3
   EXPECT_FALSE(c[16].sceneByIndex);
   EXPECT_EQ(c[16].subject, "game");
   EXPECT_EQ(c[17].subject, "out/level.png");
-  EXPECT_EQ(c[18].number, 3);
+  EXPECT_EQ(c[18].appEvent, AppEvent::EnteringBackground);
+  EXPECT_EQ(c[19].number, 3);
 }
 
 TEST(ScenarioParse, QuotesHoldBlanksEscapesAndChinese) {
@@ -174,6 +176,8 @@ TEST(ScenarioParse, BadLinesNameTheLineAndWhy) {
       {"expect active Canvas yes", "\"yes\" is not true or false"},
       {"quit 300", "\"300\" is not an exit code (0 to 255)"},
       {"click", "expected: click PATH"},
+      {"app-event", "expected: app-event focus-lost|focus-gained|minimise|restore|background|foreground"},
+      {"app-event sleep", "\"sleep\" is not an app event"},
       {"expect log \"unclosed", "a quoted text is not closed"},
       {"\"wait\" 1", "a command starts with its name"},
   };

@@ -366,6 +366,23 @@ TEST_F(ComponentsTest, KinematicBodiesPushWithMovePosition) {
   EXPECT_NEAR(pusher->GetTransform().GetPosition().x, 0.0f, 1e-4f);
 }
 
+TEST_F(ComponentsTest, ARigidBodyWhoseCollidersGoIsQuietlyNoBody) {
+  // The collider is listed first, so it goes first when its object is disabled or unloaded.
+  GameObject* car = Object("Car", {0, 1, 0});
+  BoxCollider* box = car->AddComponent<BoxCollider>();
+  car->AddComponent<Rigidbody>()->isKinematic = true;
+  Frames(2);
+  box->SetEnabled(false);
+  Frames(2);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(*scene, {0, 5, 0}, {0, -1, 0}, hit, 10.0f));
+  box->SetEnabled(true);
+  Frames(2);
+  EXPECT_TRUE(Physics::Raycast(*scene, {0, 5, 0}, {0, -1, 0}, hit, 10.0f));
+  runtime.CreateActiveScene("next");
+  EXPECT_EQ(LogLinesWith("without a shape"), 0);
+}
+
 TEST_F(ComponentsTest, CharacterReportsEveryColliderItRunsInto) {
   Floor();
   // A crate tagged "push" with a rigid body, as the push graph expects.
