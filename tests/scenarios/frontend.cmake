@@ -29,4 +29,4 @@ hr_add_consent_scenario(consent_quit SCRIPTS consent_quit.txt consent_asked_agai
 hr_add_app_test(consent_skipped SCRIPTS consent_skipped.txt CONTENT ../../content
   ARGS --scene consent --consent agree)
 hr_add_app_test(consent_privacy_url_refused ARGS --headless --privacy-url ftp://highrise.example
-  EXITS 2 EXPECT "Usage: highrise")
+  EXITS 2 EXPECT "bad value \"ftp://highrise.example\" for --privacy-url")
