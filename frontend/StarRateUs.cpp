@@ -41,11 +41,11 @@ void StarRateUs::OnStart() { ResetPanel(); }
 
 void StarRateUs::ResetPanel() {
   // Every showing resets: a scene fault is told once, not each time.
-  for (int i = 0; i < kStarCount; ++i) {
-    hr::GameObject* star = static_cast<std::size_t>(i) < Stars.size() ? Stars[i].Get() : nullptr;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kStarCount); ++i) {
+    hr::GameObject* star = i < Stars.size() ? Stars[i].Get() : nullptr;
     if (star) {
       star->SetActive(false);
-    } else if (static_cast<std::size_t>(i) < Stars.size()) {
+    } else if (i < Stars.size()) {
       hr::ReportSkipOnce(*this, hr::Str("Stars entry ", i, " is not set"), "hiding it");
     } else {
       hr::ReportSkipOnce(*this, hr::Str("Stars has no entry ", i, " (", Stars.size(), " entries)"),

@@ -15,6 +15,10 @@ hr_add_title_scenario(frontend_ads_off --ad-mode 0 --domestic 1)
 hr_add_title_scenario(frontend_back_key)
 hr_add_title_scenario(frontend_rating)
 hr_add_title_scenario(frontend_away)
+hr_add_title_scenario(frontend_skins_ads_off --ad-mode 0 --domestic 1)
+# The skins over two starts on one data directory: the video unlock is kept.
+hr_add_app_test(frontend_skins SCRIPTS frontend_skins.txt frontend_skins_restart.txt
+  CONTENT ../../content ARGS --consent agree --domestic 1 --ad-mode 3)
 
 # The consent question itself: a first start without --consent; two scripts share their data
 # directory, so the second run is the next start.
