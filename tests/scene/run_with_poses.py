@@ -5,15 +5,18 @@ Scenario checks cannot read a position (vectors are not plain values), so the le
 that move things (the lifts, the crate, the door leaf) end with the scene dump and this script
 reads the poses from it:
 
-    run_with_poses.py --pose "First Person Controller" position.y 6.3 6.6 -- PROGRAM ARGS...
+    run_with_poses.py [--fresh DIR] --pose "First Person Controller" position.y 6.3 6.6 -- PROGRAM ARGS...
 
 Each --pose names an object path from the scene root, a local pose value (position.x ... z,
 rotation.x ... z in degrees, taken in -180..180) and the range it must lie in. The run fails
 on a non-zero exit code, on any "[warning]" or "[error]" line, on a path that is not there and
-on a value outside its range; the program's own output is passed through.
+on a value outside its range; the program's own output is passed through. --fresh empties a
+folder (the run's data directory) before the run.
 """
 import argparse
 import json
+import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -42,8 +45,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--pose", nargs=4, action="append", default=[],
                         metavar=("PATH", "FIELD", "LOW", "HIGH"))
+    parser.add_argument("--fresh", metavar="DIR")
     options = parser.parse_args(sys.argv[1:split])
     command = sys.argv[split + 1:]
+    if options.fresh:
+        shutil.rmtree(options.fresh, ignore_errors=True)
+        pathlib.Path(options.fresh).mkdir(parents=True)
 
     run = subprocess.run([*command, "--dump"], capture_output=True, text=True)
     sys.stdout.write(run.stderr)
