@@ -94,6 +94,8 @@ void GameDialogs_QM5::Dia_Resume() {
 }
 
 void GameDialogs_QM5::Dia_Restart_Custom() {
+  // A new life: its death opens the fail panel again ("at most once" holds within one life).
+  diaCalled = false;
   StopMainCameraSound();
   if (hr::AudioSource* own = OwnSource()) own->Stop();
   SetShown(*this, "failedPanel", failedPanel, false);
@@ -131,7 +133,15 @@ void GameDialogs_QM5::Btn_Resume() {
   }
 }
 
-void GameDialogs_QM5::yewinlose() { GetRuntime().SetTimeScale(0.0f); }
+void GameDialogs_QM5::yewinlose() {
+  // A respawn within the 0.6 s closed the fail panel: the game it resumed must not freeze with no
+  // panel to leave it by.
+  if (!IsResultStillShown()) {
+    hr::Log::Info("GameDialogs_QM5: the result panel closed before the freeze; freeze skipped");
+    return;
+  }
+  GetRuntime().SetTimeScale(0.0f);
+}
 
 void GameDialogs_QM5::yepause() {
   // Nothing cancels a delayed call, so a resume within the 0.6 s leaves this one pending: it
@@ -143,6 +153,17 @@ void GameDialogs_QM5::yepause() {
   GetRuntime().SetTimeScale(0.0f);
   SetShown(*this, "GameControls", GameControls, false, Need::Optional);
   ClearUI();
+}
+
+bool GameDialogs_QM5::IsResultStillShown() const {
+  const hr::GameObject* panels[] = {successPanel.Get(), failedPanel.Get(), RateUsPanel.Get()};
+  bool anyPanel = false;
+  for (const hr::GameObject* panel : panels) {
+    if (!panel) continue;
+    if (panel->IsActiveSelf()) return true;
+    anyPanel = true;
+  }
+  return !anyPanel;
 }
 
 bool GameDialogs_QM5::IsPauseStillWanted() const {

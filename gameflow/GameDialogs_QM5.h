@@ -30,14 +30,15 @@ public:
   hr::AudioClipPtr lvlFail;      // played once when the fail panel opens
   hr::AudioClipPtr buttonSound;  // played once by the button operations
 
-  // True once the fail panel has been opened in this scene.
+  // True once the fail panel has been opened in this life: false when the scene starts and when
+  // a respawn closes the panel.
   bool diaCalled = false;
 
   // [SECTION] Operations
   void ClearUI();
   void ShowUI();
   void Dia_Success();
-  // Opens the fail panel at most once per scene; later calls only stop the camera's sound.
+  // Opens the fail panel at most once per life; later calls only stop the camera's sound.
   void Dia_Failed();
   // Freezes at once and opens the fail panel, without sound or advert.
   void Dia_TimesUp();
@@ -46,13 +47,15 @@ public:
   // Dia_Paused without its delayed freeze, for a pause that freezes at once.
   void OpenPausedPanel();
   void Dia_Resume();
-  // Closes the fail panel for a respawn: controls back, time scale 1.
+  // Closes the fail panel for a respawn: controls back, time scale 1, and the next death opens
+  // the panel again.
   void Dia_Restart_Custom();
   void Btn_Main();
   void Btn_Restart();
   void Btn_Next();
   void Btn_Resume();
-  // Delayed steps of Dia_Success / Dia_Failed and of Dia_Paused.
+  // Delayed steps of Dia_Success / Dia_Failed (does nothing once no result panel is up: a
+  // respawn came first) and of Dia_Paused.
   void yewinlose();
   // Does nothing when the paused panel was closed before it ran (resumed in time).
   void yepause();
@@ -60,6 +63,9 @@ public:
   // False once the paused panel was closed: the pause it opened for was resumed. True while it
   // is open, and when there is no paused panel to tell by.
   bool IsPauseStillWanted() const;
+  // True while the success, fail or rating panel is shown, and when the scene has none of them to
+  // tell by.
+  bool IsResultStillShown() const;
 
   void OnCreate() override;
   void OnStart() override;

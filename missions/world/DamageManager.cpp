@@ -1,5 +1,9 @@
 #include "missions/world/DamageManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +25,14 @@ constexpr double kPlayerBarRate = 0.000125;
 constexpr double kTargetBarRate = 0.0025;
 constexpr double kTankBarRate = 0.002;
 constexpr float kPlayerRemovalSeconds = 1.5f;
+
+// `points` less `damage`, held at the ends of int: a huge hit leaves a pool spent, never wrapped
+// round to full.
+int LessDamage(int points, int damage) {
+  const std::int64_t left = static_cast<std::int64_t>(points) - damage;
+  return static_cast<int>(std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 
 bool IsTarget(const hr::GameObject& object) {
   return object.CompareTag("tank") || object.CompareTag("car1") || object.CompareTag("enemy") ||
@@ -54,7 +66,7 @@ void DamageManager::ApplyDamage(int damage) {
 
   if (self.CompareTag("Player")) {
     hr::Log::Game(hr::Str("pl_Hitmm", plHP));
-    plHP -= damage;
+    plHP = LessDamage(plHP, damage);
     if (hr::GameObject* bar = plbar.Get()) {
       if (auto* image = bar->GetComponent<hr::UiImage>()) {
         image->SetFillAmount(static_cast<float>(image->fillAmount - dmgvalue));
@@ -66,7 +78,7 @@ void DamageManager::ApplyDamage(int damage) {
       scale.x = static_cast<float>(scale.x - (self.CompareTag("tank") ? dmgvalue_tank : dmgvalue_all));
       bar->GetTransform().SetLocalScale(scale);
     }
-    HP -= damage;
+    HP = LessDamage(HP, damage);
   }
 
   if (plHP <= 0 && checkonetime) Dead();
@@ -89,11 +101,10 @@ void DamageManager::Dead() {
     return;
   }
   checkonetime = false;
-  hr::GameObject* controls = runtime.FindWithTag("controls");
-  if (auto* handler = controls ? controls->GetComponent<RocketColisionChecker>() : nullptr) {
+  if (RocketColisionChecker* handler = RocketColisionChecker::FindByTag(runtime, "controls")) {
     handler->show_damgaecar(&self);
   } else {
-    hr::ReportSkip(*this, "no RocketColisionChecker on the object tagged \"controls\"",
+    hr::ReportSkip(*this, "no RocketColisionChecker on or above the object tagged \"controls\"",
                    "the destruction");
   }
 }

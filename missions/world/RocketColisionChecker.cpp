@@ -26,13 +26,18 @@ constexpr float kPartLiftImpulse = 10.0f;  // y drawn from 0 to 10
 
 void RocketColisionChecker::OnStart() { curLevel = GlobalScripts::CurrLevelIndex; }
 
+RocketColisionChecker* RocketColisionChecker::FindByTag(const hr::Runtime& runtime,
+                                                        std::string_view tag) {
+  const hr::GameObject* tagged = runtime.FindWithTag(tag);
+  return tagged ? tagged->GetComponentInParent<RocketColisionChecker>() : nullptr;
+}
+
 void RocketColisionChecker::OnKitTargetDestroyed(hr::GameObject& target) {
   hr::Log::Game("explode");
-  hr::GameObject* control = target.GetRuntime().FindWithTag("control");
-  auto* handler = control ? control->GetComponent<RocketColisionChecker>() : nullptr;
+  RocketColisionChecker* handler = FindByTag(target.GetRuntime(), "control");
   if (!handler) {
     hr::ReportSkip("RocketColisionChecker",
-                   "no RocketColisionChecker on the object tagged \"control\"",
+                   "no RocketColisionChecker on or above the object tagged \"control\"",
                    hr::Str("destroying ", target.GetPath()));
     return;
   }

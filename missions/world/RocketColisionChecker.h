@@ -1,10 +1,12 @@
 // The destruction handler of a level: explodes and hides what ran out of hit points, completes
 // the current objective for a mission object, takes an explosive's paired object with it, and
-// breaks traffic cars apart when they run into its object. Its object is tagged "control" and
-// "controls" for the two lookups that reach it.
+// breaks traffic cars apart when they run into its object. Its object is tagged "control" (the
+// kit's lookup) and carries a child tagged "controls" (the damage managers'): an object has one
+// tag, and both lookups take the handler on the tagged object or above it.
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -15,6 +17,7 @@
 
 namespace hr {
 class Collider;
+class Runtime;
 struct Collision;
 }
 
@@ -42,8 +45,11 @@ public:
   void OnTriggerEnter(const hr::Collider& other);
 
   // The kit's hand-over of a target tagged "explosive" or "MissionObj" at zero health (the game's
-  // kit hooks call it): the handler on the object tagged "control" destroys it.
+  // kit hooks call it): the handler found by the tag "control" destroys it.
   static void OnKitTargetDestroyed(hr::GameObject& target);
+  // The handler on the first active object tagged `tag`, or on its nearest ancestor that has
+  // one; null when there is no such object or no handler on it or above it.
+  static RocketColisionChecker* FindByTag(const hr::Runtime& runtime, std::string_view tag);
 
   void OnStart() override;
 

@@ -61,6 +61,21 @@ TEST_F(GameManagerTest, TheIntroEndStartsPlayAndHidesThePlayButtonOnLevelZeroOnl
   EXPECT_EQ(LogCount("start play"), 2);
 }
 
+// The play button brings the briefing card with it; once pressed it stays gone on every level,
+// before the intro's end and after it, so play cannot be started (and the health set) again.
+TEST_F(GameManagerTest, TheStartButtonLeavesOncePlayBeginsOnEveryLevel) {
+  for (const int level : {0, 1, 2, 3, 4}) {
+    GlobalScripts::CurrLevelIndex = level;
+    LoadGame();
+    ASSERT_TRUE(Shown("UI/PlayButton")) << level;
+    Game().StartGame();
+    EXPECT_FALSE(Shown("UI/PlayButton")) << level;
+    FinishIntro();
+    EXPECT_FALSE(Shown("UI/PlayButton")) << level;
+    EXPECT_EQ(Game().State, GameStates::Start) << level;
+  }
+}
+
 TEST_F(GameManagerTest, PlayerHealthIsSetPerLevelWhenPlayStarts) {
   struct Case {
     int level;
@@ -237,6 +252,63 @@ TEST_F(GameManagerTest, RatingInTheGameSceneGoesOnToTheSuccessPanel) {
   EXPECT_EQ(store.GetInt(Keys::kUnlocked), 2);
 }
 
+// The 5 s after a won level end in the rating panel on every second win while the game is unrated
+// and the panel was put off fewer than three times; otherwise in the success panel as before.
+TEST_F(GameManagerTest, TheRatingIsOfferedOnEverySecondWinWhileUnrated) {
+  struct Case {
+    int wonBefore;
+    int rated;
+    int rateSeen;
+    bool offered;
+  };
+  for (const Case c : {Case{0, 0, 0, false}, Case{1, 0, 0, true}, Case{2, 0, 0, false},
+                       Case{3, 0, 2, true}, Case{1, 1, 0, false}, Case{1, 0, 3, false}}) {
+    store.SetInt(Keys::kLevelsWon, c.wonBefore);
+    store.SetInt(Keys::kRated, c.rated);
+    store.SetInt(Keys::kRateSeen, c.rateSeen);
+    store.SetInt(Keys::kUnlocked, 0);
+    GlobalScripts::CurrLevelIndex = 0;
+    LoadGame();
+    Game().StartGame();
+    Game().OnSuccessAfter();
+    Advance(5.1f);
+    const std::string what = std::to_string(c.wonBefore) + " won, rated " +
+                             std::to_string(c.rated) + ", seen " + std::to_string(c.rateSeen);
+    EXPECT_EQ(store.GetInt(Keys::kLevelsWon), c.wonBefore + 1) << what;
+    EXPECT_EQ(Shown("UI/RatePanel"), c.offered) << what;
+    EXPECT_EQ(Shown("UI/SuccessPanel"), !c.offered) << what;
+    if (c.offered) {
+      // Offered over the running game: nothing is won or frozen until the panel closes.
+      EXPECT_EQ(Game().State, GameStates::Paused) << what;
+      EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0) << what;
+      EXPECT_EQ(store.GetInt(Keys::kUnlocked), 0) << what;
+      Advance(1.0f);
+      EXPECT_EQ(TimeScale(), 1.0f) << what;
+    }
+  }
+}
+
+TEST_F(GameManagerTest, NoRatingOverAResultAlreadyShown) {
+  store.SetInt(Keys::kLevelsWon, 1);
+  LoadGame();
+  Game().StartGame();
+  Game().OnSuccessAfter();
+  Advance(4.5f);
+  Dialogs().Dia_Failed();  // the player fell in the 5 s
+  Advance(0.55f);
+  EXPECT_FALSE(Shown("UI/RatePanel"));
+
+  store.SetInt(Keys::kLevelsWon, 1);
+  LoadGame();
+  Game().StartGame();
+  Game().OnSuccessAfter();
+  Advance(4.7f);
+  Dialogs().Dia_Success();  // shown before the 5 s were up, before its freeze
+  Advance(0.35f);
+  EXPECT_FALSE(Shown("UI/RatePanel"));
+  EXPECT_TRUE(Shown("UI/SuccessPanel"));
+}
+
 TEST_F(GameManagerTest, RestartAfterSuccessReplaysTheLevelJustWon) {
   GlobalScripts::CurrLevelIndex = 2;
   LoadGame();
@@ -303,6 +375,46 @@ TEST_F(GameManagerTest, FailingOnLevelZeroAtProgressOneOrTwoRespawnsInsteadOfRel
       EXPECT_FLOAT_EQ(PlayerHealth().Health, PlayerHealth().MaxHealth);
     }
   }
+}
+
+// After a respawn the player has a new life: dying again opens the fail panel again (it does not
+// leave him frozen with no panel), and the restart brings him back once more.
+TEST_F(GameManagerTest, ASecondDeathAfterARespawnShowsTheFailPanelAgain) {
+  LoadGame();
+  Game().StartGame();
+  Handler().currentLevel = 0;
+  Handler().Progress = 1;
+  for (int life = 1; life <= 2; ++life) {
+    KitHooks::PlayerDied(runtime, *Missions().Player);
+    Advance(3.1f);
+    EXPECT_TRUE(Shown("UI/FailedPanel")) << life;
+    EXPECT_EQ(Plays("fail"), life);
+    Advance(1.0f);
+    ASSERT_EQ(TimeScale(), 0.0f) << life;
+    Game().RestartOnFail();
+    runtime.Tick(kFrame);
+    EXPECT_FALSE(Dialogs().diaCalled) << life;
+    EXPECT_FALSE(Shown("UI/FailedPanel")) << life;
+    EXPECT_EQ(Game().State, GameStates::Start) << life;
+  }
+  EXPECT_TRUE(loads.empty());
+}
+
+// A restart tapped before the fail panel's freeze: the pending freeze finds the panel closed and
+// leaves the respawned game running.
+TEST_F(GameManagerTest, ARespawnWithinTheFreezeDelayLeavesTheGameRunning) {
+  LoadGame();
+  Game().StartGame();
+  Handler().currentLevel = 0;
+  Handler().Progress = 2;
+  Game().OnFail();
+  Advance(0.3f);
+  Game().RestartOnFail();
+  Advance(0.5f);
+  EXPECT_EQ(TimeScale(), 1.0f);
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_TRUE(Shown("UI/Pause"));
+  EXPECT_EQ(LogCount("[info] GameDialogs_QM5: the result panel closed before the freeze; freeze skipped"), 1);
 }
 
 TEST_F(GameManagerTest, NextLevelWrapsAboveFourAndReloadsOnTheNewPosition) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiImage.h"
 #include "gameflow/GlobalScripts.h"
 #include "missions/world/DamageManager.h"
+#include "missions/world/HitDamageRelay.h"
 #include "missions/world/RocketColisionChecker.h"
 #include "platform/kit/CharacterHealth.h"
 #include "platform/kit/Hit.h"
+#include "platform/kit/HitReceiver.h"
+#include "platform/kit/PlayerCharacter.h"
 #include "tests/missions/support/MissionFixture.h"
 
 namespace missions_test {
@@ -144,15 +149,120 @@ TEST_F(DamageTest, OnceThePoolIsSpentOneHitEndsAnyArmedTarget) {
   EXPECT_EQ(CountNamed("Explosion"), 1u);
 }
 
+// A hit past what int can take away stays spent: no wrap round to a full pool or a full target.
+TEST_F(DamageTest, AHugeHitLeavesThePoolAndTheTargetSpentNeverWrapped) {
+  BuildLevel(2);
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  DamageManager::plHP = -5;
+  DamageManager* hero = Target("Player", "Hero");
+  hero->ApplyDamage(kMost);
+  EXPECT_EQ(DamageManager::plHP, kLeast);
+  hero->ApplyDamage(kMost);
+  EXPECT_EQ(DamageManager::plHP, kLeast);
+
+  DamageManager::plHP = 8000;
+  DamageManager* tank = Target("tank");
+  tank->ApplyDamage(kMost);
+  tank->ApplyDamage(kMost);  // the first destroyed it: this one is ignored
+  EXPECT_EQ(tank->HP, 500 - kMost);
+  EXPECT_FALSE(tank->GetGameObject().IsActiveSelf());
+  EXPECT_EQ(CountNamed("Explosion"), 1u);
+}
+
 TEST_F(DamageTest, WithoutAHandlerTheDestructionIsSkippedWithOneLine) {
   Build({MakeLevel("a", {MakeObjective(ObjectiveTypes::Secure)})});
   DamageManager* car = Target("car1");
   car->ApplyDamage(400);
-  EXPECT_EQ(WarningCount("no RocketColisionChecker on the object tagged \"controls\""), 1);
+  EXPECT_EQ(WarningCount("no RocketColisionChecker on or above the object tagged \"controls\""), 1);
   EXPECT_TRUE(car->GetGameObject().IsActiveSelf());
 }
 
 // [SECTION] Destruction
+
+// The gun hits that reach a damage manager: the player's, in whole points, on the target or on a
+// part of it; not the enemies' (unless the scene asks), not hits of no damage.
+TEST_F(DamageTest, ThePlayersGunHitsReachTheTargetThroughTheRelay) {
+  BuildLevel(2);
+  player->AddComponent<PlayerCharacter>();
+  GameObject* enemy = scene->CreateObject("Enemy");
+  struct Case {
+    const char* what;
+    bool fromPlayer;
+    float damage;
+    bool playerShotsOnly;
+    int hpAfter;
+  };
+  const Case cases[] = {
+      {"a rifle round", true, 22.0f, true, 378},
+      {"rounded to whole points", true, 21.6f, true, 378},
+      {"an enemy's round", false, 22.0f, true, 400},
+      {"an enemy's round where every gun counts", false, 22.0f, false, 378},
+      {"less than a point", true, 0.4f, true, 400},
+      {"not a number", true, std::numeric_limits<float>::quiet_NaN(), true, 400},
+      {"a negative hit", true, -50.0f, true, 400},
+      {"past int's range", true, 1e30f, true, 400 - std::numeric_limits<int>::max()},
+  };
+  for (const Case& c : cases) {
+    DamageManager* car = Target("car1", "Parked Car");
+    GameObject* door = scene->CreateObject("Door", &car->GetTransform());
+    door->AddComponent<HitDamageRelay>()->PlayerShotsOnly = c.playerShotsOnly;
+    Hit hit;
+    hit.Damage = c.damage;
+    hit.Attacker = c.fromPlayer ? player : enemy;
+    DeliverHit(*door, hit);
+    EXPECT_EQ(car->HP, c.hpAfter) << c.what;
+    runtime.Destroy(car->GetGameObject());
+    Frames(1);
+  }
+  // Without a target above it the relay says so once.
+  GameObject* stray = scene->CreateObject("Stray");
+  stray->AddComponent<HitDamageRelay>();
+  Hit hit;
+  hit.Damage = 10.0f;
+  hit.Attacker = player;
+  DeliverHit(*stray, hit);
+  DeliverHit(*stray, hit);
+  EXPECT_EQ(WarningCount("no DamageManager on this object or above it"), 1);
+}
+
+// An object has one tag: the handler sits on the object tagged "control" and a child of it is
+// tagged "controls"; both lookups find the one handler and its lists.
+TEST_F(DamageTest, OneHandlerServesBothLookupsThroughATaggedChild) {
+  GameObject* barrel = nullptr;
+  GameObject* tank = nullptr;
+  RocketColisionChecker* handler = nullptr;
+  Build({MakeLevel("a", std::vector<Objective>(2, MakeObjective(ObjectiveTypes::Secure)))}, {},
+        [&](Scene& s) {
+          GameObject* root = s.CreateObject("Destruction");
+          root->SetTag("control");
+          s.CreateObject("Controls Tag", &root->GetTransform())->SetTag("controls");
+          handler = root->AddComponent<RocketColisionChecker>();
+          handler->bulletCarExplosion = explosion;
+          barrel = s.CreateObject("Barrel");
+          barrel->SetTag("MissionObj");
+          barrel->AddComponent<CharacterHealth>()->Health = 10;
+          tank = s.CreateObject("Tank");
+        });
+  Handler().InitObjeiveMech();
+  GlobalScripts::CurrLevelIndex = 0;
+  handler->Mission_OBJ = {tank};
+  EXPECT_EQ(RocketColisionChecker::FindByTag(runtime, "controls"), handler);
+  EXPECT_EQ(RocketColisionChecker::FindByTag(runtime, "control"), handler);
+  EXPECT_EQ(RocketColisionChecker::FindByTag(runtime, "nothing"), nullptr);
+
+  DamageManager* turret = Target("turret", "Turret");
+  turret->ApplyDamage(400);
+  EXPECT_FALSE(turret->GetGameObject().IsActiveSelf());
+  Hit hit;
+  hit.Damage = 10.0f;
+  DeliverHit(*barrel, hit);
+  EXPECT_EQ(Handler().Progress, 1);
+  EXPECT_FALSE(tank->IsActiveSelf());
+  EXPECT_EQ(CountNamed("Explosion"), 3u);  // the turret, the barrel, the tank
+  EXPECT_EQ(WarningCount("RocketColisionChecker"), 0);
+}
+
 
 TEST_F(DamageTest, AMissionObjectAtZeroHealthCompletesTheObjectiveAndExplodesTheLevelsEntry) {
   GameObject* target = nullptr;
