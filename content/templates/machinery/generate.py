@@ -33,6 +33,7 @@ SHAFT_Z = (20.5, 24.0)                 # its front wall centre and the back wall
 SHAFT_DOOR_X = (-8.3, -6.7)            # the doorway on each landing, 2.2 m high
 MODULE_ROOT = (8.5, 0.0, 12.6)         # the lift module's lower stop; the upper one is 3.2 above
 MODULE_HALF = 1.3                      # half the module's platform side
+MODULE_BEAM = STOREY + 2.4             # underside of its head beam: 2.4 m over the upper stop
 CORRIDOR_Z = (16.0, 19.0)              # the crate corridor's wall centres (2.7 m clear)
 CORRIDOR_X = (1.0, 14.0)               # its door wall centre and the hall's east wall
 DOOR_Z = (16.82, 18.18)                # the door frame's clear opening, 2.18 m high
@@ -245,9 +246,10 @@ def lift_module():
     x0, x1, z0, z1 = cx - h, cx + h, cz - h, cz + h
     strip = (0, 0.015)
     return group("Lift Module", [
-        box("Rail West", (x0 - 0.35, x0 - 0.15), (0, 4.6), (cz - 0.1, cz + 0.1), HAZARD),
-        box("Rail East", (x1 + 0.15, x1 + 0.35), (0, 4.6), (cz - 0.1, cz + 0.1), HAZARD),
-        box("Head Beam", (x0 - 0.35, x1 + 0.35), (4.6, 4.8), (cz - 0.1, cz + 0.1), HAZARD, False),
+        box("Rail West", (x0 - 0.35, x0 - 0.15), (0, MODULE_BEAM), (cz - 0.1, cz + 0.1), HAZARD),
+        box("Rail East", (x1 + 0.15, x1 + 0.35), (0, MODULE_BEAM), (cz - 0.1, cz + 0.1), HAZARD),
+        # Over the head of whoever rides to the upper stop.
+        box("Head Beam", (x0 - 0.35, x1 + 0.35), (MODULE_BEAM, MODULE_BEAM + 0.2), (cz - 0.1, cz + 0.1), HAZARD, False),
         box("Pit Edge South", (x0 - 0.3, x1 + 0.3), strip, (z0 - 0.3, z0 - 0.1), HAZARD, False),
         box("Pit Edge West", (x0 - 0.3, x0 - 0.1), strip, (z0 - 0.1, z1), HAZARD, False),
         box("Pit Edge East", (x1 + 0.1, x1 + 0.3), strip, (z0 - 0.1, z1), HAZARD, False),
