@@ -115,6 +115,10 @@ void GameManager_QM5::StartTheGamePlay() {
   }
   State = GameStates::Start;
   const int level = GlobalScripts::CurrLevelIndex;
+  // The intro's end hides the button on level 0 only (StartPlay); on the later levels play
+  // is pressed during their intro or after it, and the button with the briefing would
+  // otherwise stay over the whole level.
+  if (level != 0) SetShown(*this, "PlayButton", PlayButton, false);
   if (level == 1 || level == 2 || level == 4) {
     ApplyLevelHealth(PlayerHealth("setting the player's health"), kStartHealth, level);
   }

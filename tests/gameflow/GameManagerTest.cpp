@@ -61,6 +61,18 @@ TEST_F(GameManagerTest, TheIntroEndStartsPlayAndHidesThePlayButtonOnLevelZeroOnl
   EXPECT_EQ(LogCount("start play"), 2);
 }
 
+TEST_F(GameManagerTest, PlayHidesThePlayButtonOnTheLaterLevelsAtOnce) {
+  // Level 0 keeps it to the intro's end; the later levels have no other step that hides it.
+  for (const int level : {0, 1, 2, 3, 4}) {
+    GlobalScripts::CurrLevelIndex = level;
+    LoadGame();
+    Game().StartGame();
+    EXPECT_EQ(Shown("UI/PlayButton"), level == 0) << level;
+    FinishIntro();
+    EXPECT_FALSE(Shown("UI/PlayButton")) << level;
+  }
+}
+
 TEST_F(GameManagerTest, PlayerHealthIsSetPerLevelWhenPlayStarts) {
   struct Case {
     int level;
