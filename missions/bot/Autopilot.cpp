@@ -111,7 +111,8 @@ void Autopilot::SetActivity(AutopilotActivity activity, const hr::GameObject* su
   const bool named = activity == AutopilotActivity::SeekingEnemy ||
                      activity == AutopilotActivity::SeekingCheckPoint ||
                      activity == AutopilotActivity::Fighting ||
-                     activity == AutopilotActivity::BackingOff;
+                     activity == AutopilotActivity::BackingOff ||
+                     activity == AutopilotActivity::Shooting;
   HR_ASSERT(subject || !named, "seeking, fighting and backing off name what they go for");
   if (named && !subject) return;
   const std::string prefix = hr::Str("autoplay: objective ", objective, " (", ObjectiveName(), "): ");
@@ -133,6 +134,9 @@ void Autopilot::SetActivity(AutopilotActivity activity, const hr::GameObject* su
       break;
     case AutopilotActivity::BackingOff:
       hr::Log::Game(hr::Str(prefix, "health low; backing off from ", subject->GetName()));
+      break;
+    case AutopilotActivity::Shooting:
+      hr::Log::Game(hr::Str(prefix, "shooting ", subject->GetName(), " (", metres, " m)"));
       break;
     case AutopilotActivity::Waiting:
       if (Phase == AutopilotPhase::Playing) hr::Log::Game(hr::Str(prefix, "nothing to go for; waiting"));
@@ -188,6 +192,7 @@ const hr::EnumRegistration<AutopilotActivity> kActivities("AutopilotActivity", {
     {"Fighting", AutopilotActivity::Fighting},
     {"BackingOff", AutopilotActivity::BackingOff},
     {"Waiting", AutopilotActivity::Waiting},
+    {"Shooting", AutopilotActivity::Shooting},
 });
 
 // After the follow camera (115) and the guns (120, 130): the frame's aim and crosshair.

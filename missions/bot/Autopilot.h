@@ -55,6 +55,7 @@ enum class AutopilotActivity : int {
   Fighting = 4,
   BackingOff = 5,
   Waiting = 6,
+  Shooting = 7,  // at a mission target (a "MissionObj" with health): a barrel to blow up
 };
 
 // How the run ends and how long it may take.
@@ -117,6 +118,11 @@ private:
   void Scan();
   // The nearest shown check point to `eye`, kept while it stays shown.
   void PickCheckPoint(const hr::Vec3& eye);
+  // The nearest standing mission target (shown, tagged "MissionObj", health left), kept while it
+  // stands, and whether the eyes see it within range at this look.
+  void PickMissionTarget(const hr::Vec3& eye);
+  // Stands and fires at the mission target while the aim is on it.
+  void ShootMissionTarget();
   // One line when the enemy fought falls.
   void TellDown(const hr::CharacterMotor& enemy) const;
   bool InSight(const hr::Vec3& eye, const hr::GameObject& enemy, const hr::Vec3& chest);
@@ -178,6 +184,8 @@ private:
   float targetUnseen_ = 0.0f;      // seconds the fought enemy has been out of sight
   float blockedSeconds_ = 0.0f;    // aimed at it without the crosshair on it
   hr::Ref<hr::GameObject> checkPoint_;
+  hr::Ref<hr::GameObject> missionTarget_;
+  bool missionTargetSeen_ = false;
 
   // [SECTION] The route
   int legObjective_ = -1;          // the objective whose leg is being walked

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
 #include "missions/bot/Autopilot.h"
 #include "missions/bot/AutopilotInternal.h"
 #include "missions/bot/BotSteering.h"
@@ -63,6 +64,11 @@ void Autopilot::Play(float seconds) {
   const bool armed = motor->GetWeapon() && !motor->IsCarrying();
   if (target_ >= 0 && armed) {
     Fight(target_);
+    return;
+  }
+  // No enemy in the way: a mission target in sight is shot from where the bot stands.
+  if (armed && missionTargetSeen_ && bot::Shown(missionTarget_)) {
+    ShootMissionTarget();
     return;
   }
   Hold("F", false);
@@ -127,6 +133,7 @@ void Autopilot::Scan() {
     sightings_.push_back(sighting);
   }
   PickCheckPoint(eye);
+  PickMissionTarget(eye);
 
   const int chosen = bot::ChooseTarget(sightings_, current);
   if (chosen >= 0) {
@@ -155,6 +162,58 @@ void Autopilot::PickCheckPoint(const hr::Vec3& eye) {
       best = distance;
     }
   }
+}
+
+namespace {
+
+// Where the bot aims at a target that is no soldier: the middle of its box, else a little above
+// its feet.
+hr::Vec3 AimPoint(const hr::GameObject& target) {
+  const hr::Transform& transform = target.GetTransform();
+  if (const auto* box = target.GetComponent<hr::BoxCollider>()) return transform.TransformPoint(box->center);
+  return transform.GetPosition() + hr::Vec3(0.0f, 0.5f, 0.0f);
+}
+
+bool Standing(const hr::GameObject* target) {
+  const hr::CharacterHealth* health = target ? target->GetComponent<hr::CharacterHealth>() : nullptr;
+  return health && !health->IsDepleted() && target->IsActiveInHierarchy() && target->CompareTag("MissionObj");
+}
+
+}  // namespace
+
+void Autopilot::PickMissionTarget(const hr::Vec3& eye) {
+  missionTargetSeen_ = false;
+  if (!Standing(missionTarget_.Get())) {
+    missionTarget_ = nullptr;
+    found_.clear();
+    GetRuntime().FindAll(hr::TypeRegistry::Get().Of<hr::CharacterHealth>(), found_);
+    float best = 0.0f;
+    for (const hr::Component* health : found_) {
+      const hr::GameObject& object = health->GetGameObject();
+      if (!Standing(&object)) continue;
+      const float distance = bot::PlanarDistance(eye, object.GetTransform().GetPosition());
+      if (!missionTarget_ || distance < best) {
+        missionTarget_ = const_cast<hr::GameObject*>(&object);
+        best = distance;
+      }
+    }
+  }
+  const hr::GameObject* target = missionTarget_.Get();
+  if (!target) return;
+  const hr::Vec3 aim = AimPoint(*target);
+  missionTargetSeen_ = glm::distance(eye, aim) <= bot::TargetRules{}.rangeMetres && InSight(eye, *target, aim);
+}
+
+void Autopilot::ShootMissionTarget() {
+  const hr::GameObject& target = *missionTarget_.Get();
+  const bool onTarget = Look(AimPoint(target), kAimDegreesPerSecond);
+  const hr::Weapon* weapon = motor_->GetWeapon();
+  const bool empty = weapon && weapon->IsClipEmpty();
+  if (empty && !motor_->IsReloading()) Controls::TapButton(GetRuntime(), "R");
+  Hold("F", onTarget && !empty);
+  Controls::SetAxisOverride(GetRuntime(), "H", 0.0f);
+  Controls::SetAxisOverride(GetRuntime(), "V", 0.0f);
+  SetActivity(AutopilotActivity::Shooting, &target);
 }
 
 bool Autopilot::InSight(const hr::Vec3& eye, const hr::GameObject& enemy, const hr::Vec3& chest) {

@@ -108,6 +108,12 @@ bool Autopilot::NextGoal(hr::Vec3& goal) {
       return true;
     }
   }
+  // A mission target out of sight: towards it, until the eyes find it.
+  if (const hr::GameObject* target = missionTarget_.Get(); target && target->IsActiveInHierarchy()) {
+    goal = target->GetTransform().GetPosition();
+    SetActivity(AutopilotActivity::SeekingEnemy, target);
+    return true;
+  }
   return false;
 }
 

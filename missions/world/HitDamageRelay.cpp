@@ -30,7 +30,7 @@ bool FiredByPlayer(const hr::Hit& hit) {
 
 void HitDamageRelay::ReceiveHit(const hr::Hit& hit) {
   if (PlayerShotsOnly && !FiredByPlayer(hit)) return;
-  const int points = WholePoints(hit.Damage);
+  const int points = WholePoints(hit.Damage * DamageScale);
   if (points == 0) return;
   DamageManager* target = GetGameObject().GetComponentInParent<DamageManager>();
   if (!target) {
@@ -43,5 +43,6 @@ void HitDamageRelay::ReceiveHit(const hr::Hit& hit) {
 namespace {
 const auto kRegistration = hr::Registration<HitDamageRelay>("HitDamageRelay")
     .Field("PlayerShotsOnly", &HitDamageRelay::PlayerShotsOnly)
+    .Field("DamageScale", &HitDamageRelay::DamageScale)
     .Message<hr::Hit>(hr::kHitMessage, &HitDamageRelay::ReceiveHit);
 }  // namespace

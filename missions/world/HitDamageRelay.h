@@ -15,8 +15,9 @@ class HitDamageRelay : public hr::Component, public hr::HitReceiver {
 public:
   // [SECTION] Set in the scene
   bool PlayerShotsOnly = true;  // false: every gun's hit counts, whoever holds it
+  float DamageScale = 1.0f;     // share of a hit's damage that gets through (armour: below 1)
 
-  // The damage of `hit`, rounded to whole points and held within int, goes to ApplyDamage; a hit
+  // The damage of `hit` times DamageScale, rounded to whole points and held within int, goes to ApplyDamage; a hit
   // of no damage, of a damage that is not a number, or (by default) not fired by the player
   // changes nothing.
   void ReceiveHit(const hr::Hit& hit) override;

@@ -192,6 +192,7 @@ TEST_F(DamageTest, ThePlayersGunHitsReachTheTargetThroughTheRelay) {
     float damage;
     bool playerShotsOnly;
     int hpAfter;
+    float scale = 1.0f;
   };
   const Case cases[] = {
       {"a rifle round", true, 22.0f, true, 378},
@@ -201,12 +202,15 @@ TEST_F(DamageTest, ThePlayersGunHitsReachTheTargetThroughTheRelay) {
       {"less than a point", true, 0.4f, true, 400},
       {"not a number", true, std::numeric_limits<float>::quiet_NaN(), true, 400},
       {"a negative hit", true, -50.0f, true, 400},
+      {"through armour", true, 22.0f, true, 399, 0.05f},
       {"past int's range", true, 1e30f, true, 400 - std::numeric_limits<int>::max()},
   };
   for (const Case& c : cases) {
     DamageManager* car = Target("car1", "Parked Car");
     GameObject* door = scene->CreateObject("Door", &car->GetTransform());
-    door->AddComponent<HitDamageRelay>()->PlayerShotsOnly = c.playerShotsOnly;
+    auto* relay = door->AddComponent<HitDamageRelay>();
+    relay->PlayerShotsOnly = c.playerShotsOnly;
+    relay->DamageScale = c.scale;
     Hit hit;
     hit.Damage = c.damage;
     hit.Attacker = c.fromPlayer ? player : enemy;
