@@ -52,7 +52,7 @@ MM = "materials/machinery/"
 DECK, WALL, CEILING, LINE, YELLOW = (L1 + "deck.json", L1 + "wall.json", L1 + "ceiling.json", L1 + "line.json",
                                      L1 + "paint_yellow.json")
 OFFICE = L1 + "office.json"
-ASPHALT, HAZARD, BLOCK, BLOCK_DARK, WINDOWS, GROUND = (MM + "asphalt.json", MM + "hazard.json", MM + "block.json",
+ASPHALT, HAZARD, BLOCK, BLOCK_DARK, WINDOWS, GROUND = (MM + "asphalt.json", L1 + "hazard.json", MM + "block.json",
                                                        MM + "block_dark.json", MM + "window_band.json",
                                                        MM + "ground.json")
 CAR_GLASS, CAR_BLACK, HEADLIGHT, TAILLIGHT = (MM + "car_glass.json", MM + "car_black.json", MM + "headlight.json",
@@ -89,9 +89,19 @@ def car_parts(paint, static):
     ]
     for name, x, z in (("Wheel FL", 1.35, 0.8), ("Wheel FR", 1.35, -0.8), ("Wheel RL", -1.35, 0.8),
                        ("Wheel RR", -1.35, -0.8)):
-        wheel = cylinder(name, (x, 0.34, z), 0.34, 0.26, "z", CAR_BLACK, static=static)
-        parts.append(wheel)
+        parts.append(wheel(name, x, z, static))
     return parts
+
+
+def wheel(name, x, z, static):
+    """A tyre as two square slabs turned 45 degrees apart about the axle: an octagon from the
+    side at a tenth of a cylinder's triangles (the cars are many)."""
+    def slab(part, roll):
+        renderer = {"type": "MeshRenderer", "mesh": "box", "materials": [CAR_BLACK]}
+        if static:
+            renderer["isStatic"] = True
+        return {"name": part, "rotation": [0, 0, roll], "scale": [0.5, 0.5, 0.26], "components": [renderer]}
+    return {"name": name, "position": [r(x), 0.34, r(z)], "children": [slab("Tyre", 0), slab("Tyre 45", 45)]}
 
 
 def parked_car(name, x, z, yaw, paint):
@@ -136,9 +146,7 @@ def broken_car_template():
         part = box(name, x, y, z, material, collider=True, static=False)
         children.append(part)
     for name, x, zc in (("Wheel FL", 1.35, 0.8), ("Wheel RR", -1.35, -0.8)):
-        wheel = cylinder(name, (x, 0.34, zc), 0.34, 0.26, "z", CAR_BLACK, static=False)
-        wheel["components"].append({"type": "BoxCollider"})
-        children.append(wheel)
+        children.append(box(name, (x - 0.3, x + 0.3), (0.04, 0.64), (zc - 0.13, zc + 0.13), CAR_BLACK, static=False))
     return {"name": "Broken Car", "children": children}
 
 
