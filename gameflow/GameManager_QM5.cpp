@@ -29,6 +29,10 @@ constexpr float kSuccessSeconds = 5.0f;
 // The kit reports the player's death; the fail panel follows this much later.
 constexpr float kFailSeconds = 3.0f;
 constexpr float kPauseFreezeSeconds = 0.6f;
+// The in-game rating is asked for on every second won level, and no more once it was put off
+// this often.
+constexpr int kRatingEveryWins = 2;
+constexpr int kRatingOffersAtMost = 3;
 
 constexpr const char* kLevelIntroText = "坏蛋在大楼里，找到他们，把他们全干掉。";
 
@@ -205,7 +209,37 @@ void GameManager_QM5::OnSuccessAfter(bool NoNext) {
   if (GameDialogs_QM5* dialogs = Dialogs("hiding the pause button")) {
     SetShown(*dialogs, "PauseBtn", dialogs->PauseBtn, false);
   }
-  CallLater("OnSuccess", kSuccessSeconds);
+  CallLater("OnSuccessDue", kSuccessSeconds);
+}
+
+void GameManager_QM5::OnSuccessDue() {
+  int won = 0;
+  if (hr::Store* store = gameflow::GetStore(*this, "counting the won levels")) {
+    won = store->GetInt(PersistentKeys::kLevelsWon, 0) + 1;
+    store->SetInt(PersistentKeys::kLevelsWon, won);
+  }
+  if (!OfferRating(won)) OnSuccess();
+}
+
+bool GameManager_QM5::OfferRating(int won) {
+  if (won <= 0 || won % kRatingEveryWins != 0) return false;
+  const hr::Store* store = GetRuntime().GetService<hr::Store>();
+  if (!store || store->GetInt(PersistentKeys::kRated, 0) != 0 ||
+      store->GetInt(PersistentKeys::kRateSeen, 0) >= kRatingOffersAtMost) {
+    return false;
+  }
+  // Only over a running game with no result shown: never once a result panel has frozen it.
+  GameDialogs_QM5* dialogs = GameDialogs_QM5::instance.Get();
+  if (!(GetRuntime().GetTimeScale() > 0.0f) || !dialogs || dialogs->diaCalled) return false;
+  const hr::GameObject* success = dialogs->successPanel.Get();
+  if (success && success->IsActiveInHierarchy()) return false;
+  if (!dialogs->RateUsPanel) {
+    hr::ReportSkip(*dialogs, "RateUsPanel is not set", "offering the rating");
+    return false;
+  }
+  State = GameStates::Paused;
+  SetShown(*dialogs, "RateUsPanel", dialogs->RateUsPanel, true);
+  return true;
 }
 
 void GameManager_QM5::OnSuccess() {
@@ -396,6 +430,7 @@ const auto kRegistration = hr::Registration<GameManager_QM5>("GameManager_QM5")
     .Operation("OnFail", &GameManager_QM5::OnFail)
     .Operation<hr::NoArg>("OnSuccessAfter", &GameManager_QM5::OnSuccessAfter)
     .Operation<bool>("OnSuccessAfter", &GameManager_QM5::OnSuccessAfter)
+    .Operation("OnSuccessDue", &GameManager_QM5::OnSuccessDue)
     .Operation("OnSuccess", &GameManager_QM5::OnSuccess)
     .Operation("OnRated", &GameManager_QM5::OnRated)
     .Operation("OnLater", &GameManager_QM5::OnLater)

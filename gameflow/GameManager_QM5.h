@@ -63,13 +63,20 @@ public:
   // The fail dialog after `seconds` of game time.
   void OnFailAfter(float seconds);
   void OnFail();
-  // The success dialog after 5 s.
+  // The success dialog after 5 s (or the rating panel first, see OnSuccessDue).
   void OnSuccessAfter();
   // The same; with `NoNext` (the last level) the play position steps back so that the success
   // dialog's step forward keeps it on this level, and the continue button goes.
   void OnSuccessAfter(bool NoNext);
+  // The won level's 5 s are up: counts the win ("LevelsWon") and offers the rating panel on
+  // every second win while the game is unrated, still running and shows no result; otherwise
+  // (and after the panel) OnSuccess.
+  void OnSuccessDue();
   void OnSuccess();
+  // The rating panel closed after four or five stars: "Rated" 1, the success panel (no text, no
+  // unlock).
   void OnRated();
+  // The rating panel closed otherwise: the success of OnSuccess, and one more "RateSeen".
   void OnLater();
   void OnTapRestart();
   // After a failure: a respawn on level 0 at objective 1 or 2, else a reload.
@@ -91,6 +98,8 @@ private:
   // The dialog controller, mission controller and player health the steps act on; null (with a
   // warning naming `step`) when the scene has none.
   GameDialogs_QM5* Dialogs(const char* step) const;
+  // Shows the rating panel when this win is one to ask on; false when the success goes on.
+  bool OfferRating(int won);
   MissionController* Missions(const char* step) const;
   hr::CharacterHealth* PlayerHealth(const char* step) const;
   // What a pause hides at once: the game controls and the touch controls.

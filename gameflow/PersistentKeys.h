@@ -20,6 +20,9 @@ inline constexpr std::string_view kEnvSelectedTexture = "EnvSelectedTexture";
 inline constexpr std::string_view kRated = "Rated";
 // How often the in-game rating panel was closed without a top rating.
 inline constexpr std::string_view kRateSeen = "RateSeen";
+// How many levels were won (their success came due); the in-game rating is offered on every
+// second one.
+inline constexpr std::string_view kLevelsWon = "LevelsWon";
 // 1: the program was last quit from inside a level.
 inline constexpr std::string_view kInventoryStoredToLoad = "InventoryStoredToLoad";
 // The consent dialog's default answer key: 1 agreed to personalised adverts, 0 declined.

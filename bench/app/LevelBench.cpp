@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/app/LevelRun.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 
@@ -400,7 +401,7 @@ void ReportMachine() {
 // [SECTION] Command line
 
 bool ParseNumber(std::string_view text, double& out) {
-  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto [rest, error] = hr::FromChars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && rest == text.data() + text.size() && out > 0;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/app/App.h"
 #include "engine/app/AppInfo.h"
 
+#include <SDL_error.h>
+#include <SDL_filesystem.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -18,6 +21,7 @@
 #include "engine/app/Scenario.h"
 #include "engine/app/ScenarioHooks.h"
 #include "engine/app/ScenarioRunner.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
@@ -35,6 +39,18 @@ void OnStopSignal(int signal) { gStopSignal = signal; }
 
 void PrintError(const std::string& text) {
   std::fprintf(stderr, "highrise: %s\n", text.c_str());
+}
+
+// The content, the default font and the window icon are found from the program's own folder.
+void FindProgramFolder() {
+  char* const folder = SDL_GetBasePath();
+  if (!folder) {
+    Log::Warn(Str("cannot tell where the program is (", SDL_GetError(),
+                  "); its content is looked for in the build tree only"));
+    return;
+  }
+  Assets::SetProgramFolder(folder);
+  SDL_free(folder);
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
@@ -107,8 +123,7 @@ void Program::OpenStore() {
 
 void Program::AddContentRoots(Runtime& runtime) const {
   for (const std::filesystem::path& root : settings_.contentRoots) runtime.GetAssets().AddRoot(root);
-  runtime.GetAssets().AddRoot(std::filesystem::path(HR_SOURCE_DIR) / "content");
-  runtime.GetAssets().AddRoot(std::filesystem::path(HR_GENERATED_CONTENT_DIR));
+  runtime.GetAssets().AddProgramRoots();
 }
 
 bool Program::RunFrame(Runtime& runtime) {
@@ -205,7 +220,7 @@ int Program::Run() {
       fellBack_ = !headless_;
       headless_ = true;
     }
-    AppInfo info{headless_, script_ != nullptr, settings_.frameSeconds};
+    AppInfo info{headless_, script_ != nullptr, settings_.frameSeconds, ProgramVersion()};
     runtime.SetService<AppInfo>(&info);
     AppHooks::RunStart(runtime);
     const SceneRequest first = settings_.scene.value_or(SceneRequest::ByIndex(0));
@@ -234,10 +249,10 @@ int RunApp(const std::vector<std::string_view>& arguments) {
   std::string error;
   switch (ParseCommandLine(arguments, settings, error)) {
     case CommandLineResult::Help: std::fputs(UsageText().c_str(), stdout); return 0;
+    case CommandLineResult::Version: std::fputs(VersionText().c_str(), stdout); return 0;
     case CommandLineResult::Error:
       PrintError(error);
-      std::fputc('\n', stderr);
-      std::fputs(UsageText().c_str(), stderr);
+      std::fputs(UsageHint().c_str(), stderr);
       return 2;
     case CommandLineResult::Run: break;
   }
@@ -253,6 +268,7 @@ int RunApp(const std::vector<std::string_view>& arguments) {
     PrintError("cannot write the log file " + settings.logFile.string());
     return 2;
   }
+  FindProgramFolder();
   // The whole script is read and checked before anything runs.
   ScenarioScript script;
   if (!settings.scriptFile.empty()) {

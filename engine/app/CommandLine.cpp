@@ -5,8 +5,13 @@
 #include <cmath>
 
 #include "engine/app/AppHooks.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+
+#ifndef HR_VERSION
+#define HR_VERSION "0.0"  // the build passes the project's version (CMakeLists.txt)
+#endif
 
 namespace hr {
 namespace {
@@ -19,7 +24,7 @@ bool ParseCount(std::string_view text, std::uint64_t& out) {
 
 bool ParseSeconds(std::string_view text, float& out) {
   const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, out);
+  const auto result = FromChars(text.data(), end, out);
   return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(out);
 }
 
@@ -135,7 +140,9 @@ const BuiltIn kBuiltIns[] = {
        s.gamepadMappingsFile = std::filesystem::path(v);
        return true;
      }},
-    {"--help", nullptr, "show this help",
+    {"--help", nullptr, "show this help (also -h)",
+     [](std::string_view, AppSettings&, std::string&) { return true; }},
+    {"--version", nullptr, "show the program's version",
      [](std::string_view, AppSettings&, std::string&) { return true; }},
 };
 
@@ -144,6 +151,22 @@ const BuiltIn* FindBuiltIn(std::string_view name) {
     if (name == option.name) return &option;
   }
   return nullptr;
+}
+
+// Edits (insertions, deletions, changes of one character) that turn `a` into `b`.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
 }
 
 // Declared options, minus those that would hide a built-in one (reported once).
@@ -163,13 +186,34 @@ std::vector<const AppOption*> DeclaredOptions() {
   return options;
 }
 
+// "unknown option --fraems (did you mean --frames?)": the nearest name within two edits.
+std::string UnknownOption(std::string_view name, const std::vector<const AppOption*>& declared) {
+  std::string nearest;
+  std::size_t best = 3;
+  auto consider = [&](std::string_view known) {
+    const std::size_t distance = EditDistance(name, known);
+    if (distance < best) {
+      best = distance;
+      nearest = known;
+    }
+  };
+  for (const BuiltIn& option : kBuiltIns) consider(option.name);
+  for (const AppOption* option : declared) consider(option->name);
+  std::string text = "unknown option " + std::string(name);
+  if (!nearest.empty()) text += " (did you mean " + nearest + "?)";
+  return text;
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& arguments,
                                    AppSettings& out, std::string& error) {
-  // --help anywhere shows the help, whatever else is wrong.
+  // --help anywhere shows the help, whatever else is wrong; then --version.
   for (std::string_view argument : arguments) {
-    if (argument == "--help") return CommandLineResult::Help;
+    if (argument == "--help" || argument == "-h") return CommandLineResult::Help;
+  }
+  for (std::string_view argument : arguments) {
+    if (argument == "--version") return CommandLineResult::Version;
   }
   const std::vector<const AppOption*> declared = DeclaredOptions();
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -187,7 +231,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& argument
       }
     }
     if (!builtIn && !option) {
-      error = name.rfind("-", 0) == 0 ? "unknown option " + std::string(name)
+      error = name.rfind("-", 0) == 0 ? UnknownOption(name, declared)
                                       : "unexpected argument \"" + std::string(name) + "\"";
       return CommandLineResult::Error;
     }
@@ -239,7 +283,8 @@ std::string UsageText() {
   }
   std::string text =
       "Usage: highrise [options]\n"
-      "Without options the game opens a window on the first scene.\n\n"
+      "Highrise " + std::string(ProgramVersion()) +
+      ". Without options the game opens a window on the first scene.\n\n"
       "Options:\n";
   auto append = [&](const std::vector<Row>& rows) {
     for (const Row& row : rows) {
@@ -254,5 +299,11 @@ std::string UsageText() {
   text += "\nOptions take their value as the next argument or after '=' (--frames=600).\n";
   return text;
 }
+
+std::string UsageHint() { return "Run 'highrise --help' to see the options.\n"; }
+
+const char* ProgramVersion() { return HR_VERSION; }
+
+std::string VersionText() { return Str("highrise ", ProgramVersion(), "\n"); }
 
 }  // namespace hr

@@ -1,4 +1,5 @@
-// The program's command line: its own options, the ones declared through AppHooks, and --help.
+// The program's command line: its own options, the ones declared through AppHooks, --help (-h)
+// and --version.
 #pragma once
 
 #include <cstdint>
@@ -33,14 +34,22 @@ struct AppSettings {
   std::vector<std::filesystem::path> contentRoots;  // searched first, in the order given
 };
 
-enum class CommandLineResult { Run, Help, Error };
+enum class CommandLineResult { Run, Help, Version, Error };
 
 // Reads the arguments after the program's name into `out` and runs the handlers of declared
-// options. On Error, `error` names the argument and what is wrong with it.
+// options. --help or -h anywhere gives Help, else --version anywhere gives Version. On Error,
+// `error` is one line naming the argument and what is wrong with it (for an unknown option, the
+// nearest known one too).
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& arguments,
                                    AppSettings& out, std::string& error);
 
 // The --help text: every option, the declared ones included.
 std::string UsageText();
+// The line printed after a command-line error, instead of the whole help.
+std::string UsageHint();
+// The project's version ("0.1"), as the build was configured.
+const char* ProgramVersion();
+// The --version text: "highrise 0.1" and a line break.
+std::string VersionText();
 
 }  // namespace hr

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Str.h"
 
 namespace hr {
@@ -78,7 +79,7 @@ bool ParseSeconds(const Token& token, double& out) {
   if (token.quoted) return false;
   const char* begin = token.text.data();
   const char* end = begin + token.text.size();
-  const auto result = std::from_chars(begin, end, out);
+  const auto result = FromChars(begin, end, out);
   return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out >= 0.0;
 }
 

@@ -41,9 +41,13 @@ public:
 
   explicit Assets(Runtime& runtime);
 
-  // Content roots, searched in order (the source tree's content/, generated content of the
-  // build). Paths are relative to a root and never leave it.
+  // [SECTION] Content roots
+  // Content roots, searched in order (--content folders, then the program's own). Paths are
+  // relative to a root and never leave it.
   void AddRoot(std::filesystem::path root);
+  // Adds ProgramRoots() after the roots already there. False when there is none (said in the
+  // one line ProgramRoots() logs).
+  bool AddProgramRoots();
   const std::vector<std::filesystem::path>& GetRoots() const { return roots_; }
   // The file of a content path, or empty when no root has it (or the path is not allowed:
   // absolute, or climbing out with "..").
@@ -62,6 +66,25 @@ public:
   // Registers an asset made in code under a name, so later loads of that name find it.
   void Add(std::type_index type, std::string contentPath, std::shared_ptr<Asset> asset);
   void Clear() { cache_.clear(); }
+
+  // [SECTION] The program's own content, process-wide
+  // Where the content of a program in `programFolder` is: beside it (`<folder>/content`: an
+  // unpacked archive) and under its install prefix (`<folder>/../share/highrise/content`), those
+  // that exist. When neither does, the `fallbacks` that exist.
+  static std::vector<std::filesystem::path> FindProgramRoots(
+      const std::filesystem::path& programFolder, const std::vector<std::filesystem::path>& fallbacks);
+  // The development fallbacks of this build: the source tree's content/ and the content the
+  // build generates (sounds). Only the build tree's programs, tests and benchmarks rely on them.
+  static std::vector<std::filesystem::path> DevelopmentRoots();
+  // Tells where the running program is (SDL_GetBasePath()); set once at start-up, before the
+  // first runtime and the first text. Unset (tests, benchmarks): the development roots are used.
+  static void SetProgramFolder(const std::filesystem::path& folder);
+  // The program's own content roots, found on first use after SetProgramFolder. An installed
+  // program without content falls back to the development roots, with one warning line.
+  static const std::vector<std::filesystem::path>& ProgramRoots();
+  // The file of a content path under ProgramRoots(), for what is loaded without a runtime (the
+  // default font, the window icon); empty when none has it.
+  static std::filesystem::path ResolveProgramFile(std::string_view contentPath);
 
 private:
   struct Key {

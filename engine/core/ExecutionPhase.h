@@ -10,6 +10,9 @@ namespace hr::ExecutionPhase {
 
 // Animation and Animator: clips are sampled before any other late step reads the poses.
 inline constexpr int kAnimationSampling = -1000;
+// PlayerSelection: the design's second choice of the player, made before the mission
+// controller's, whose hand-over of the player (minimap, game controller) is the one that stays.
+inline constexpr int kPlayerSelection = -110;
 // MissionController: created before the objective handler, which reads its Player when created.
 inline constexpr int kMissionController = -100;
 // Every type that sets none, the controllers among them: the player's controls and the enemies'

@@ -62,6 +62,7 @@ private:
 
 // co_await Wait(seconds): resume after `seconds` of game time (frozen while time scale is 0).
 struct Wait {
+  explicit Wait(float s) : seconds(s) {}  // clang 14 has no aggregate init from parentheses
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept {
@@ -74,6 +75,7 @@ struct Wait {
 
 // co_await WaitRealtime(seconds): resume after `seconds` of unscaled time.
 struct WaitRealtime {
+  explicit WaitRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept {

@@ -1,11 +1,12 @@
 // Str(...): builds a string from text and numbers, for log lines and error messages.
 #pragma once
 
-#include <charconv>
 #include <concepts>
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "engine/core/CharConv.h"
 
 namespace hr {
 
@@ -19,7 +20,7 @@ template <class T>
   requires(std::is_arithmetic_v<T> && !std::same_as<T, bool> && !std::same_as<T, char>)
 void AppendPiece(std::string& out, T value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ToChars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
 }  // namespace detail

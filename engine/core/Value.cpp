@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Str.h"
@@ -19,7 +20,7 @@ bool ParseInt(std::string_view text, int& out) {
 
 bool ParseFloat(std::string_view text, float& out) {
   const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, out);
+  const auto result = FromChars(text.data(), end, out);
   return result.ec == std::errc() && result.ptr == end && !text.empty() && std::isfinite(out);
 }
 

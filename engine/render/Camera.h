@@ -8,7 +8,6 @@
 
 namespace hr {
 
-class RenderSystem;
 class Runtime;
 
 enum class CameraClear { Color, DepthOnly, Nothing };
@@ -51,7 +50,6 @@ public:
 
 private:
   glm::ivec2 GetScreenSize() const;
-  RenderSystem* system_ = nullptr;
 };
 
 }  // namespace hr

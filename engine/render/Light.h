@@ -7,8 +7,6 @@
 
 namespace hr {
 
-class RenderSystem;
-
 class Light final : public Component {
 public:
   // [Fields]
@@ -22,9 +20,6 @@ public:
 
   void OnEnable() override;
   void OnDisable() override;
-
-private:
-  RenderSystem* system_ = nullptr;
 };
 
 }  // namespace hr

@@ -330,7 +330,9 @@ GameObject* SceneBuilder::BuildTemplateRoot(const Template& source, const Scope*
 void SceneBuilder::ApplyObjectKeys(GameObject& object, const Json& json, Scope& scope,
                                    bool isCopy) {
   FieldContext context(*this, scope);
-  for (const auto& [key, value] : json.get_ref<const Json::object_t&>()) {
+  for (const auto& entry : json.get_ref<const Json::object_t&>()) {
+    const std::string& key = entry.first;  // named, not bound: lambdas below capture them
+    const Json& value = entry.second;
     const ObjectKey kind = KeyOf(key);
     const auto fail = [&](const std::string& message) {
       Report(scope, &value, object.GetPath(), Quoted(key), message);

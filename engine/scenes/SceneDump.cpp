@@ -1,8 +1,6 @@
 #include "engine/scenes/SceneDump.h"
 
-#include <charconv>
-#include <cstdlib>
-
+#include "engine/core/CharConv.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Scene.h"
 #include "engine/scenes/SceneFiles.h"
@@ -17,9 +15,9 @@ void TidyFloats(Json& json) {
   if (json.is_number_float()) {
     const float value = static_cast<float>(json.get<double>());
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text - 1, value);
-    *result.ptr = '\0';
-    const double tidy = std::strtod(text, nullptr);
+    const auto result = ToChars(text, text + sizeof text, value);
+    double tidy = 0.0;
+    FromChars(text, result.ptr, tidy);
     json = tidy == 0.0 ? 0.0 : tidy;  // no "-0.0"
   } else if (json.is_array() || json.is_object()) {
     for (Json& item : json) TidyFloats(item);

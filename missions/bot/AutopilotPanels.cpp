@@ -107,6 +107,18 @@ void Autopilot::RunTitle() {
   if (CloseAdvert() || waitLeft_ > 0.0f) return;
   if (Phase == AutopilotPhase::Loading) return;  // the bar fills by itself
   if (Phase != AutopilotPhase::Title) Phase = AutopilotPhase::Title;
+  // The consent question of a first start: agree, then go on to the title screen.
+  const hr::GameObject* agree = nullptr;
+  GetRuntime().ForEach<hr::Button>([&agree](hr::Button& button) {
+    for (const hr::UiCall& call : button.onClick) {
+      bool yes = false;
+      if (call.operation == "consent" && call.argument.ToBool(yes) && yes) agree = &button.GetGameObject();
+    }
+  });
+  if ((agree && Tap(agree, "agree on the consent question")) ||
+      TapButtonCalling("loadLevel", "Continue on the consent question")) {
+    return;
+  }
   if (TapButtonCalling("OnClickContinue", "Continue on the title screen")) {
     Phase = AutopilotPhase::Loading;
     return;

@@ -1,9 +1,9 @@
 // The advertising bridge's program options and its start-up settings.
-#include <charconv>
 #include <string_view>
 
 #include "engine/app/AppHooks.h"
 #include "engine/app/AppInfo.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Runtime.h"
 #include "platform/ads/AdvertisingBridge.h"
 
@@ -11,7 +11,7 @@ namespace hr {
 namespace {
 
 template <class T> bool ParseNumber(std::string_view text, T& out) {
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+  const auto result = FromChars(text.data(), text.data() + text.size(), out);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 

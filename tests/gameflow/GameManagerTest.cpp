@@ -252,6 +252,63 @@ TEST_F(GameManagerTest, RatingInTheGameSceneGoesOnToTheSuccessPanel) {
   EXPECT_EQ(store.GetInt(Keys::kUnlocked), 2);
 }
 
+// The 5 s after a won level end in the rating panel on every second win while the game is unrated
+// and the panel was put off fewer than three times; otherwise in the success panel as before.
+TEST_F(GameManagerTest, TheRatingIsOfferedOnEverySecondWinWhileUnrated) {
+  struct Case {
+    int wonBefore;
+    int rated;
+    int rateSeen;
+    bool offered;
+  };
+  for (const Case c : {Case{0, 0, 0, false}, Case{1, 0, 0, true}, Case{2, 0, 0, false},
+                       Case{3, 0, 2, true}, Case{1, 1, 0, false}, Case{1, 0, 3, false}}) {
+    store.SetInt(Keys::kLevelsWon, c.wonBefore);
+    store.SetInt(Keys::kRated, c.rated);
+    store.SetInt(Keys::kRateSeen, c.rateSeen);
+    store.SetInt(Keys::kUnlocked, 0);
+    GlobalScripts::CurrLevelIndex = 0;
+    LoadGame();
+    Game().StartGame();
+    Game().OnSuccessAfter();
+    Advance(5.1f);
+    const std::string what = std::to_string(c.wonBefore) + " won, rated " +
+                             std::to_string(c.rated) + ", seen " + std::to_string(c.rateSeen);
+    EXPECT_EQ(store.GetInt(Keys::kLevelsWon), c.wonBefore + 1) << what;
+    EXPECT_EQ(Shown("UI/RatePanel"), c.offered) << what;
+    EXPECT_EQ(Shown("UI/SuccessPanel"), !c.offered) << what;
+    if (c.offered) {
+      // Offered over the running game: nothing is won or frozen until the panel closes.
+      EXPECT_EQ(Game().State, GameStates::Paused) << what;
+      EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0) << what;
+      EXPECT_EQ(store.GetInt(Keys::kUnlocked), 0) << what;
+      Advance(1.0f);
+      EXPECT_EQ(TimeScale(), 1.0f) << what;
+    }
+  }
+}
+
+TEST_F(GameManagerTest, NoRatingOverAResultAlreadyShown) {
+  store.SetInt(Keys::kLevelsWon, 1);
+  LoadGame();
+  Game().StartGame();
+  Game().OnSuccessAfter();
+  Advance(4.5f);
+  Dialogs().Dia_Failed();  // the player fell in the 5 s
+  Advance(0.55f);
+  EXPECT_FALSE(Shown("UI/RatePanel"));
+
+  store.SetInt(Keys::kLevelsWon, 1);
+  LoadGame();
+  Game().StartGame();
+  Game().OnSuccessAfter();
+  Advance(4.7f);
+  Dialogs().Dia_Success();  // shown before the 5 s were up, before its freeze
+  Advance(0.35f);
+  EXPECT_FALSE(Shown("UI/RatePanel"));
+  EXPECT_TRUE(Shown("UI/SuccessPanel"));
+}
+
 TEST_F(GameManagerTest, RestartAfterSuccessReplaysTheLevelJustWon) {
   GlobalScripts::CurrLevelIndex = 2;
   LoadGame();

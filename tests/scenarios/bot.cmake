@@ -31,11 +31,16 @@ hr_add_app_test(bot_within_a_frame_limit
   EXPECT "autoplay: on" "autoplay: playing level 0")
 
 # [SECTION] The shipped content
-# Level 0, the lobby, from the title screen as the headless demo plays it, adverts and all (the
-# bot closes them).
+# Level 0, the lobby, from the title screen as the headless demo plays it on a first start: the
+# consent question, adverts and all (the bot answers and closes them).
 hr_add_app_test(bot_wins_level0 ARGS --headless --autoplay
-  EXPECT "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
+  EXPECT "autoplay: tapped agree on the consent question"
+         "autoplay: tapped Continue on the consent question"
+         "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
          "autoplay: level 0 won")
+# The rating panel on the way to the success panel: the bot taps Later.
+hr_add_app_test(bot_passes_the_rating SCRIPTS bot_rating.txt CONTENT ../../content
+  ARGS --autoplay --scene game --level 0)
 # Straight into the game scene.
 hr_add_app_test(bot_wins_level0_from_the_game_scene ARGS --headless --autoplay --scene game --level 0
   EXPECT "autoplay: level 0 won")

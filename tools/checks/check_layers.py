@@ -65,8 +65,10 @@ platform/vscript       : engine/core engine/animation engine/input engine/physic
 gameflow               : engine/core engine/audio engine/input engine/render engine/scenes
                          engine/store engine/ui platform/ads platform/kit
   + engine/app[{APP_SEAMS}] : the --level option
-frontend               : engine/core engine/audio engine/input engine/scenes engine/store engine/ui
-                         gameflow platform/ads
+frontend               : engine/core engine/audio engine/input engine/render engine/scenes
+                         engine/store engine/ui gameflow platform/ads
+  + engine/app[{APP_SEAMS}] : the consent and privacy-page options, applied before the first scene
+  + platform/host : the consent dialog opens the privacy page in the host's browser
 missions/objectives    : engine/core engine/animation engine/scenes engine/ui gameflow platform/kit
 missions/world         : engine/core engine/animation engine/audio engine/physics engine/render
                          engine/scenes engine/ui gameflow missions/objectives platform/kit

@@ -16,7 +16,7 @@ shot() {
   shift
   sed "s|@OUT|$out|g" "tools/docs/$name.txt" >"$work/$name.txt"
   SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} "$game" --window-size 1280x720 \
-    --data-dir "$work/data-$name" --script "$work/$name.txt" "$@" >"$work/$name.log" 2>&1 ||
+    --data-dir "$work/data-$name" --consent agree --script "$work/$name.txt" "$@" >"$work/$name.log" 2>&1 ||
     { echo "screenshots: $name failed; its log:" >&2; tail -20 "$work/$name.log" >&2; exit 1; }
   echo "screenshots: $out/$name.png"
 }

@@ -4,12 +4,12 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  cmake ninja-build g++ pkg-config ccache python3
+  # toolchain (clang-14: the game builds with both compilers, as phones' toolchains are clang)
+  cmake ninja-build g++ clang-14 pkg-config ccache python3
   # engine libraries
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libgl-dev libopengl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  # the CJK-capable font every label uses
+  # the system copy of the CJK font the game ships in content/fonts/ (its fallback)
   fonts-wqy-microhei
   # tests, benchmarks and headless windows
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth

@@ -1,6 +1,8 @@
 // Instantiating the box's vtable here compiles Bullet's inline btBoxShape::getPlane, whose
 // plane equation g++ cannot prove initialised at -O3. The code is Bullet's and sound.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "engine/physics/bullet/Shapes.h"
 

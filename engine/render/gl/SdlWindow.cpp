@@ -9,8 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
+#include "engine/render/Image.h"
 #include "engine/render/Window.h"
 
 namespace hr {
@@ -46,6 +48,26 @@ void PinDriverModules(const std::set<std::string>& before) {
   }
 }
 #endif
+
+// The game's icon, from the program's content; without it the window keeps the system's.
+void SetIcon(SDL_Window* window) {
+  constexpr const char* kIcon = "icons/highrise.png";
+  const std::filesystem::path file = Assets::ResolveProgramFile(kIcon);
+  std::string error = "not in the content";
+  Image icon;
+  if (file.empty() || !Image::Load(file.string(), icon, error)) {
+    Log::Warn(Str("window: no icon (", kIcon, ": ", error, ")"));
+    return;
+  }
+  SDL_Surface* const surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warn(Str("window: no icon (", SDL_GetError(), ")"));
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);  // SDL keeps a copy
+  SDL_FreeSurface(surface);
+}
 
 class SdlWindow final : public Window {
 public:
@@ -189,6 +211,7 @@ std::unique_ptr<Window> OpenWindow(const WindowDesc& desc, std::string& error) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(window, context);
+  SetIcon(window);
   // Adaptive vsync where the driver has it, plain vsync where not.
   if (desc.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!desc.vsync) SDL_GL_SetSwapInterval(0);

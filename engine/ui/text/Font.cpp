@@ -61,16 +61,26 @@ struct Font::Face {
 Font::Font() : id_(nextFontId++) {}
 Font::~Font() = default;
 
-const std::vector<Font::Candidate>& Font::DefaultCandidates() {
-  static const std::vector<Candidate> candidates = {
+std::vector<Font::Candidate> Font::DefaultCandidates() {
+  std::filesystem::path shipped = Assets::ResolveProgramFile(kShippedFont);
+  if (shipped.empty()) {
+    // Where it should have been, so that the line about the fallback names it.
+    const auto& roots = Assets::ProgramRoots();
+    shipped = (roots.empty() ? std::filesystem::path("content") : roots.front()) / kShippedFont;
+  }
+  return {
+      {shipped.string(), 0},
       {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
   };
-  return candidates;
 }
 
 FontPtr Font::GetDefault() {
-  static const FontPtr font = LoadFirst(DefaultCandidates());
+  static const FontPtr font = [] {
+    FontPtr first = LoadFirst(DefaultCandidates());
+    Log::Debug(Str("text: the default font is ", first->GetPath()));
+    return first;
+  }();
   return font;
 }
 
@@ -126,7 +136,13 @@ FontPtr Font::LoadFirst(const std::vector<Candidate>& candidates) {
   std::string tried;
   for (const Candidate& candidate : candidates) {
     std::string error;
-    if (FontPtr font = LoadFile(candidate.path, candidate.faceIndex, error)) return font;
+    if (FontPtr font = LoadFile(candidate.path, candidate.faceIndex, error)) {
+      if (!tried.empty()) {
+        Log::WarnOnce(Str("text font ", candidate.path),
+                      Str("text: no font at ", tried, "; using ", candidate.path));
+      }
+      return font;
+    }
     tried += Str(tried.empty() ? "" : "; ", candidate.path, ": ", error);
   }
   Log::WarnOnce("text no font", Str("text: no usable font (", tried,

@@ -27,21 +27,26 @@ struct GlyphBitmap {
 // pixels at that size. Glyph index 0 means "this font has no glyph": it is drawn as a box.
 class Font final : public Asset {
 public:
-  // The faces tried for the default font, in order.
+  // A face to try: a file and the face's index in it.
   struct Candidate {
-    const char* path;
-    int faceIndex;
+    std::string path;
+    int faceIndex = 0;
   };
-  static const std::vector<Candidate>& DefaultCandidates();
+  // The content path of the font the game ships ("fonts/wqy-microhei.ttc", face 0).
+  static constexpr const char* kShippedFont = "fonts/wqy-microhei.ttc";
+  // The faces tried for the default font, in order: the shipped font in the program's content
+  // (Assets::ProgramRoots()), then the system's WenQuanYi Micro Hei and Noto Sans CJK SC.
+  static std::vector<Candidate> DefaultCandidates();
 
-  // The font every text uses unless told otherwise: WenQuanYi Micro Hei, else Noto Sans CJK SC,
-  // else boxes (reported once). Loaded once and shared.
+  // The font every text uses unless told otherwise: the first of DefaultCandidates() that
+  // loads, else boxes. Loaded once and shared; a fallback is reported in one line.
   static FontPtr GetDefault();
   // Face `faceIndex` of the file at `path`; null with `error` set when it cannot be read.
   static FontPtr LoadFile(const std::string& path, int faceIndex, std::string& error);
   // Face `faceIndex` of font data in memory.
   static FontPtr FromData(std::vector<std::uint8_t> data, int faceIndex, std::string& error);
-  // The first candidate that loads, or the box font (with one log line) when none does.
+  // The first candidate that loads, or the box font when none does. One log line when the first
+  // candidate is not the one used.
   static FontPtr LoadFirst(const std::vector<Candidate>& candidates);
   // A font without outlines: every glyph is a box.
   static FontPtr Boxes();

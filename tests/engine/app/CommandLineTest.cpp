@@ -64,6 +64,9 @@ TEST(CommandLine, BadInputIsAnError) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option --bogus"},
+      {{"--fraems", "10"}, "unknown option --fraems (did you mean --frames?)"},
+      {{"--test-levl", "3"}, "unknown option --test-levl (did you mean --test-level?)"},
+      {{"-v"}, "unknown option -v"},
       {{"level"}, "unexpected argument \"level\""},
       {{"--frames"}, "--frames needs N"},
       {{"--frames", "--headless"}, "--frames needs N"},
@@ -82,6 +85,10 @@ TEST(CommandLine, BadInputIsAnError) {
     EXPECT_EQ(Parse(c.arguments, s, error), CommandLineResult::Error) << c.error;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
   }
+  AppSettings s;
+  std::string error;
+  Parse({"--bogus"}, s, error);
+  EXPECT_EQ(error, "unknown option --bogus") << "nothing is near enough to suggest";
 }
 
 TEST(CommandLine, DeclaredOptionsRunTheirHandlersAndShowInTheHelp) {
@@ -101,10 +108,15 @@ TEST(CommandLine, DeclaredOptionsRunTheirHandlersAndShowInTheHelp) {
   }
 }
 
-TEST(CommandLine, HelpWinsAndDeclaringABuiltInNameIsRefused) {
+TEST(CommandLine, HelpThenVersionWinAndDeclaringABuiltInNameIsRefused) {
   AppSettings s;
   std::string error;
   EXPECT_EQ(Parse({"--bogus", "--headless", "--help"}, s, error), CommandLineResult::Help);
+  EXPECT_EQ(Parse({"--frames", "x", "-h"}, s, error), CommandLineResult::Help);
+  EXPECT_EQ(Parse({"--version", "-h"}, s, error), CommandLineResult::Help);
+  EXPECT_EQ(Parse({"--bogus", "--version"}, s, error), CommandLineResult::Version);
+  EXPECT_EQ(VersionText(), std::string("highrise ") + ProgramVersion() + "\n");
+  EXPECT_NE(std::string(ProgramVersion()), "0.0") << "the build passes the project's version";
 
   Log::SetEcho(false);
   bool ran = false;

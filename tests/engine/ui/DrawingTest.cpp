@@ -58,9 +58,9 @@ protected:
     UiTestScene::SetUp();
     image = scene->CreateObject("Image")->AddComponent<UiImage>();
   }
-  UiDrawList& Populate(UiImage& image, const UiRect& rect, Vec2 pixelScale = Vec2(1.0f)) {
+  UiDrawList& Populate(UiImage& target, const UiRect& rect, Vec2 pixelScale = Vec2(1.0f)) {
     list.Clear();
-    image.Populate(GraphicContext{rect, pixelScale, -1}, list);
+    target.Populate(GraphicContext{rect, pixelScale, -1}, list);
     return list;
   }
   UiImage* image = nullptr;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -67,6 +68,32 @@ TEST_F(FontTest, WithNoFontFileTextIsDrawnAsBoxesAndSaidOnce) {
   EXPECT_EQ(box.pixels[0], 255);                                               // the frame
   EXPECT_EQ(box.pixels[std::size_t(box.height / 2 * box.width + box.width / 2)], 0);  // hollow
   EXPECT_LT(box.offsetY, 0);  // stands on the baseline
+}
+
+TEST_F(FontTest, TheShippedFontComesFirstAndAMissingOneFallsBackInOneLine) {
+  namespace fs = std::filesystem;
+  const std::vector<Font::Candidate> candidates = Font::DefaultCandidates();
+  ASSERT_EQ(candidates.size(), 3u);
+  const fs::path shipped = Assets::ResolveProgramFile(Font::kShippedFont);
+  ASSERT_FALSE(shipped.empty()) << "content/fonts/wqy-microhei.ttc is missing";
+  EXPECT_EQ(candidates[0].path, shipped.string());
+
+  // An installed program whose content lacks the font: the candidate names where it should be.
+  const fs::path prefix = fs::temp_directory_path() / ("hr-font-test-" + std::to_string(::getpid()));
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share/highrise/content");
+  Assets::SetProgramFolder(prefix / "bin");
+  const std::string missing = (prefix / "share/highrise/content" / Font::kShippedFont).string();
+  EXPECT_EQ(Font::DefaultCandidates()[0].path, missing);
+  const FontPtr fallback = Font::LoadFirst({{missing, 0}, {shipped.string(), 0}});
+  Assets::SetProgramFolder({});
+  fs::remove_all(prefix);
+  ASSERT_TRUE(fallback->HasOutlines());
+  EXPECT_EQ(fallback->GetPath(), shipped.string());
+  ASSERT_EQ(Log::History().size(), 1u);
+  EXPECT_EQ(Log::History()[0].rfind("[warning] text: no font at " + missing + ": cannot open the file", 0), 0u)
+      << Log::History()[0];
+  EXPECT_NE(Log::History()[0].find("; using " + shipped.string()), std::string::npos);
 }
 
 TEST_F(FontTest, MetricsScaleWithSizeAndGlyphsHaveInk) {

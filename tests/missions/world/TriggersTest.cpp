@@ -123,13 +123,12 @@ protected:
     MissionSceneTest::SetUp();
     Build(TwoSecureObjectives());
     GameObject* zone = scene->CreateObject("Door Zone");
-    GameObject* panel = scene->CreateObject("Panel", &zone->GetTransform());
+    panel = scene->CreateObject("Panel", &zone->GetTransform());
     GameObject* open = scene->CreateObject("Open", &zone->GetTransform());
     scene->CreateObject("Closed", &zone->GetTransform());
     open->GetTransform().SetLocalPosition(Vec3(2, 0, 0));
     panel->GetTransform().SetLocalPosition(Vec3(0.5f, 0, 0));  // ajar
     door = zone->AddComponent<DoorControl>();
-    this->panel = panel;
   }
   float PanelX() const { return panel->GetTransform().GetPosition().x; }
 
