@@ -14,8 +14,8 @@ hr_add_level1_scenario(level1_explosives)
 set_tests_properties(app.level1_explosives PROPERTIES FAIL_REGULAR_EXPRESSION "\\[warning\\]|\\[error\\]")
 
 # The bot wins the level from its route: every soldier, the site office, the charge, the drum it
-# shoots (the vehicle goes up with it), the stair tower, through the doors that open for it. The fail zone under the level never
-# hears from the player: he stays on the floors the whole run.
+# shoots (the vehicle goes up with it), the stair tower, through the doors that open for it. The
+# fail zone under the level never hears from the player: he stays on the floors the whole run.
 hr_add_app_test(bot_wins_level1 ARGS --headless --autoplay --scene game --level 1 --domestic 1 --ad-mode 0
   EXPECT "autoplay: playing level 1" "Current Progress 1" "Door Open" "checkpoint"
          "autoplay: objective 3 (Rescue): shooting Charged Fuel Drum" "explode" "Mission OBj Destroyed "
