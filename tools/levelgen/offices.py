@@ -115,7 +115,10 @@ def wall_run(name, axis, at, lo, hi, y0, y1, openings, material, thick=0.3):
 
 def _wall_box(name, axis, at, span, y, material, thick, collider=True):
     t = (at - thick / 2, at + thick / 2)
-    return box(name, span, y, t, material, collider) if axis == "x" else box(name, t, y, span, material, collider)
+    obj = box(name, span, y, t, material, collider) if axis == "x" else box(name, t, y, span, material, collider)
+    if material == GLASS:
+        obj["layer"] = 10   # glass stops whoever walks into it, not shots or the aim: both see through
+    return obj
 
 
 def facade(name, axis, at, lo, hi, k, doors=(), glazed=True):
