@@ -181,4 +181,46 @@ TEST(Offices, TheBotWinsItWithNobodyEverBetweenTheFloorsOrOutsideTheBlock) {
   EXPECT_EQ(ObjectiveHandler::Get()->Progress, 3);
 }
 
+// [SECTION] Pieces missing or mis-set
+
+struct Breakage {
+  const char* what;
+  std::function<void(Offices&)> breakIt;  // after the load, before the first frame
+  std::function<void(Offices&)> playOn;   // drives the level to where the piece is needed
+  const char* line;                       // the one line that names it
+};
+
+TEST(Offices, APieceMissingOrMisSetIsSkippedWithOneLineAndTheLevelPlaysOn) {
+  const Breakage cases[] = {
+      {"a guard's anchor is gone",
+       [](Offices& level) { level.runtime.Destroy(*level.Find("Guards/Guard 7")); },
+       [](Offices& level) { ASSERT_TRUE(level.RunUntilSetUp()); },
+       "associated object 7 of play position 3 has a template but no anchor; making its copy"},
+      {"a point of the bot's route up the west stair is gone",
+       [](Offices& level) { level.runtime.Destroy(*level.Find("Bot Route/Leg 0 Point 11")); },
+       [](Offices& level) {
+         level.RunUntil([] { return Offices::LinesContaining("autoplay: objective 0 (Kill): walking to point 13") > 0; },
+                        60.0f);
+       },
+       "autoplay: objective 0 (Kill): route point 12 is missing; skipping it"},
+      {"the level has no objectives",
+       [](Offices&) { Offices::OfficesLevel().All.clear(); },
+       [](Offices& level) { level.RunUntil([] { return false; }, 15.0f); },
+       "the level at play position 3 has no objectives; setting the level up"},
+  };
+  for (const Breakage& c : cases) {
+    SCOPED_TRACE(c.what);
+    Offices level;
+    ASSERT_TRUE(level.Load());
+    c.breakIt(level);
+    c.playOn(level);
+    const int lines = Offices::LinesContaining(c.line);
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 2);
+    EXPECT_NE(level.autopilot->Phase, AutopilotPhase::Over);
+    ASSERT_NE(GameManager_QM5::instance.Get(), nullptr);
+    EXPECT_EQ(GameManager_QM5::instance->State, GameStates::Start);
+  }
+}
+
 }  // namespace
