@@ -127,8 +127,10 @@ private:
   void TellDown(const hr::CharacterMotor& enemy) const;
   bool InSight(const hr::Vec3& eye, const hr::GameObject& enemy, const hr::Vec3& chest);
   void Fight(int target);
-  // Taps the slot of another loaded weapon; false when none is carried.
-  bool SwitchFromEmptyClip(const hr::CharacterMotor& motor);
+  // Taps the slot of another loaded weapon that reaches `metres`; false when none is carried.
+  bool SwitchFromEmptyClip(const hr::CharacterMotor& motor, float metres);
+  // Takes up a loaded gun that reaches `metres` when the one in the hands does not.
+  bool SwitchToWeaponThatReaches(const hr::CharacterMotor& motor, float metres);
   // Turns the camera towards `point`; true when it is already on it.
   bool Look(const hr::Vec3& point, float degreesPerSecond);
 

@@ -12,6 +12,7 @@
 #include "missions/bot/Autopilot.h"
 #include "missions/bot/AutopilotInternal.h"
 #include "missions/bot/BotSteering.h"
+#include "missions/combat/Gun.h"
 #include "missions/combat/ThirdPersonCamera.h"
 #include "missions/world/CheckPoint.h"
 #include "platform/kit/CharacterHealth.h"
@@ -249,9 +250,11 @@ void Autopilot::Fight(int target) {
 
   hr::Weapon* weapon = motor->GetWeapon();
   const bool empty = weapon && weapon->IsClipEmpty();
-  if (empty && !motor->IsReloading() && !motor->IsChangingWeapon() && !SwitchFromEmptyClip(*motor)) {
+  const float reach = glm::distance(playerPosition, position);
+  if (empty && !motor->IsReloading() && !motor->IsChangingWeapon() && !SwitchFromEmptyClip(*motor, reach)) {
     Controls::TapButton(GetRuntime(), "R");
   }
+  if (!empty && !motor->IsReloading() && !motor->IsChangingWeapon()) SwitchToWeaponThatReaches(*motor, reach);
 
   const hr::Vec3 aim = bot::LeadPoint(position + hr::Vec3(0.0f, bot::kChestHeight, 0.0f),
                                       enemy->GetVelocity(), kLeadSeconds);
@@ -278,18 +281,53 @@ void Autopilot::Fight(int target) {
   Controls::SetAxisOverride(GetRuntime(), "V", stick.y);
 }
 
-bool Autopilot::SwitchFromEmptyClip(const hr::CharacterMotor& motor) {
-  // Another loaded weapon is quicker than a reload with an enemy in sight.
+namespace {
+
+// How far a weapon's shots reach: a gun's distance, any other weapon's without limit.
+float Reach(const hr::GameObject* weapon) {
+  const Gun* gun = weapon ? weapon->GetComponent<Gun>() : nullptr;
+  return gun ? gun->Distance : 1e9f;
+}
+
+}  // namespace
+
+bool Autopilot::SwitchFromEmptyClip(const hr::CharacterMotor& motor, float metres) {
+  // Another loaded weapon that reaches is quicker than a reload with an enemy in sight; one whose
+  // shots fall short (the shotgun across an open floor) is no fight, so the empty one is reloaded.
   for (int slot = 1; slot < static_cast<int>(motor.Weapons.size()) && slot < hr::CharacterMotor::kSlotCount; ++slot) {
     if (slot == motor.GetCurrentWeapon()) continue;
     const hr::GameObject* held = motor.Weapons[static_cast<std::size_t>(slot)].Get();
     const hr::Weapon* other = held ? held->GetComponent<hr::Weapon>() : nullptr;
-    if (!other || other->IsClipEmpty()) continue;
+    if (!other || other->IsClipEmpty() || Reach(held) < metres) continue;
     Controls::TapButton(GetRuntime(), bot::kSlotButtons[slot]);
     hr::Log::Game(hr::Str("autoplay: clip empty; switching to weapon ", slot + 1));
     return true;
   }
   return false;
+}
+
+bool Autopilot::SwitchToWeaponThatReaches(const hr::CharacterMotor& motor, float metres) {
+  // A loaded gun that reaches first; else an empty one that does, to be reloaded (the empty
+  // clip's reload follows in the fight), rather than firing short for ever.
+  const int current = motor.GetCurrentWeapon();
+  if (current < 1 || current >= static_cast<int>(motor.Weapons.size())) return false;
+  if (Reach(motor.Weapons[static_cast<std::size_t>(current)].Get()) >= metres) return false;
+  int choice = -1;
+  for (int slot = 1; slot < static_cast<int>(motor.Weapons.size()) && slot < hr::CharacterMotor::kSlotCount; ++slot) {
+    if (slot == current) continue;
+    const hr::GameObject* held = motor.Weapons[static_cast<std::size_t>(slot)].Get();
+    const hr::Weapon* other = held ? held->GetComponent<hr::Weapon>() : nullptr;
+    if (!other || Reach(held) < metres) continue;
+    if (!other->IsClipEmpty()) {
+      choice = slot;
+      break;
+    }
+    if (choice < 0) choice = slot;
+  }
+  if (choice < 0) return false;
+  Controls::TapButton(GetRuntime(), bot::kSlotButtons[choice]);
+  hr::Log::Game(hr::Str("autoplay: out of reach; switching to weapon ", choice + 1));
+  return true;
 }
 
 bool Autopilot::Look(const hr::Vec3& point, float degreesPerSecond) {
