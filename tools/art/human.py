@@ -314,8 +314,10 @@ def assemble(name, arm, c, lod):
     bpy.context.scene.collection.objects.link(obj)
     for bone_name, _, _, _ in rig(build):
         obj.vertex_groups.new(name=bone_name)
+    base = name.split(".")[0]
     for slot in ("Suit", "Head", "Gear"):
-        mat = bpy.data.materials.get(f"{name}.{slot}") or bpy.data.materials.new(f"{name.split('.')[0]}.{slot}")
+        mat = bpy.data.materials.get(f"{base}.{slot}") or bpy.data.materials.new(f"{base}.{slot}")
+        mat.use_backface_culling = True
         mat.diffuse_color = {"Suit": (*c["suit"], 1), "Head": (*SKIN, 1), "Gear": (1, 1, 1, 1)}[slot]
         obj.data.materials.append(mat)
     obj.parent = arm
