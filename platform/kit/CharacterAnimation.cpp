@@ -139,10 +139,9 @@ void CharacterAnimation::HoldWeapon(const CharacterMotor& motor) {
   if (!renderer || !weapon || !motor.IsAlive()) return;
   Mat4 grip(1.0f);
   if (!renderer->GetJointWorldMatrix("Grip.R", grip)) return;
-  // The pose keeps the weapon's aim (and its kick); the hand carries its grip.
-  Transform& transform = weapon->GetTransform();
-  transform.SetPosition(Vec3(grip[3]));
-  weapon->UpdateAimOrigin();
+  // The pose keeps the weapon's aim (and its kick) and has set where its shots start; the hand
+  // carries the drawn weapon's grip.
+  weapon->GetTransform().SetPosition(Vec3(grip[3]));
 }
 
 namespace {
