@@ -28,3 +28,11 @@ endif()
 if(HR_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# glTF models (content/models/*.glb): Debian's shared libtinygltf, which brings its own stb and
+# nlohmann headers along.
+find_package(TinyGLTF REQUIRED)
+add_library(hr_tinygltf INTERFACE)
+target_include_directories(hr_tinygltf SYSTEM INTERFACE ${STB_INCLUDE_DIRS})
+target_link_libraries(hr_tinygltf INTERFACE TinyGLTF::TinyGLTF)
+add_library(hr::tinygltf ALIAS hr_tinygltf)

@@ -42,6 +42,7 @@ struct DrawBatch {
   std::uint32_t firstInstance = 0;  // into FramePlan::instances (Instanced only)
   std::uint32_t instanceCount = 1;
   bool mirrored = false;  // negative-scale instances: the front face winds the other way
+  std::int32_t skinPalette = -1;  // a skinned mesh's palette in the world (one instance), or -1
 
   std::uint32_t GetTriangleCount() const { return indexCount / 3 * instanceCount; }
 };

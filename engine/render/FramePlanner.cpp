@@ -28,6 +28,12 @@ std::uint64_t MaterialKey(const Material& material) {
 }
 
 std::uint64_t MeshKey(const DrawItem& item, bool mirrored) {
+  // A skinned item has a palette of its own: it never shares a batch.
+  if (item.skinPalette >= 0) {
+    return 1ull << 63 | (static_cast<std::uint64_t>(item.skinPalette) & 0xffffff) << 32 |
+           (item.mesh->GetId() & 0xff) << 24 | static_cast<std::uint64_t>(item.submesh & 0x7fffff) << 1 |
+           (mirrored ? 1u : 0u);
+  }
   return (item.mesh->GetId() & 0xffffffffffull) << 24 |
          static_cast<std::uint64_t>(item.submesh & 0x7fffff) << 1 | (mirrored ? 1u : 0u);
 }
@@ -168,7 +174,7 @@ void FramePlanner::PrepareItems(const RenderWorld& world) {
     info.mirrored = glm::determinant(linear) < 0.0f;
     info.transparent = IsSorted(item.material->GetState().blend);
     info.valid = true;
-    if (item.isStatic && !info.transparent) {
+    if (item.isStatic && !info.transparent && item.skinPalette < 0) {
       info.staticSlot = static_cast<std::uint32_t>(staticItems_.size());
       staticItems_.push_back(i);
     }
@@ -444,6 +450,10 @@ void FramePlanner::EmitInstanced(const RenderWorld& world, bool withMaterial) {
     batch.firstInstance = static_cast<std::uint32_t>(plan_.instances.size());
     batch.instanceCount = static_cast<std::uint32_t>(end - start);
     batch.mirrored = withMaterial && info_[keyed_[start].item].mirrored;
+    batch.skinPalette = first.mesh->IsSkinned() && first.skinPalette >= 0 &&
+                                static_cast<std::uint32_t>(first.skinPalette) < world.GetSkinPaletteCount()
+                            ? first.skinPalette
+                            : -1;
     for (std::size_t k = start; k < end; ++k) {
       const std::uint32_t index = keyed_[k].item;
       plan_.instances.push_back(GetInstance(items[index], info_[index]));

@@ -69,12 +69,14 @@ bool Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> 
     Log::Error(Str("mesh \"", name_, "\": ", problem, "; drawing nothing"));
     vertices_.clear();
     indices_.clear();
+    skin_.clear();
     submeshes_.assign(1, Submesh{});
     bounds_ = {};
     return false;
   }
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
+  skin_.clear();
   submeshes_ = std::move(submeshes);
   if (submeshes_.empty()) {
     submeshes_.push_back({0, static_cast<std::uint32_t>(indices_.size())});
@@ -87,6 +89,27 @@ bool Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<std::uint32_t> 
       bounds_.max = glm::max(bounds_.max, vertex.position);
     }
   }
+  return true;
+}
+
+bool Mesh::SetSkin(std::vector<SkinWeights> weights, const Bounds& reach) {
+  std::string problem;
+  if (weights.size() != vertices_.size()) {
+    problem = Str(weights.size(), " skin weights for ", vertices_.size(), " vertices");
+  }
+  for (std::size_t i = 0; i < weights.size() && problem.empty(); ++i) {
+    for (const std::uint8_t joint : weights[i].joints) {
+      if (joint >= kMaxSkinJoints) problem = Str("vertex ", i, " names joint ", int(joint), " of ", kMaxSkinJoints);
+    }
+  }
+  if (!problem.empty()) {
+    Log::Error(Str("mesh \"", name_, "\": ", problem, "; drawn unskinned"));
+    return false;
+  }
+  skin_ = std::move(weights);
+  bounds_.min = glm::min(bounds_.min, reach.min);
+  bounds_.max = glm::max(bounds_.max, reach.max);
+  ++revision_;
   return true;
 }
 

@@ -30,6 +30,16 @@ struct Vertex {
   PackedColor color = kWhitePacked;  // vertex colour, multiplied into the material's albedo
 };
 
+// Up to four joints moving a vertex of a skinned mesh, and their shares (out of 255, summing
+// to 255). Joints index the palette the skinned renderer gives each frame.
+struct SkinWeights {
+  std::uint8_t joints[4] = {0, 0, 0, 0};
+  std::uint8_t weights[4] = {255, 0, 0, 0};
+};
+
+// Joints one skinned draw can take (the shader's palette).
+inline constexpr std::uint32_t kMaxSkinJoints = 64;
+
 // A range of the index list drawn with one material (a mesh renderer's material i draws submesh i).
 struct Submesh {
   std::uint32_t firstIndex = 0;
@@ -74,12 +84,21 @@ public:
   // Paints every vertex one colour (flat-coloured props).
   void SetVertexColor(const glm::vec4& rgba);
 
+  // [SECTION] Skinning
+  // Makes the mesh skinned: one entry per vertex, joints below kMaxSkinJoints. `reach` is the
+  // box that holds every pose (a body lying down reaches past its standing box); culling uses
+  // it. False (and one line, the mesh stays unskinned) on a count or joint out of range.
+  bool SetSkin(std::vector<SkinWeights> weights, const Bounds& reach);
+  std::span<const SkinWeights> GetSkin() const { return skin_; }
+  bool IsSkinned() const { return !skin_.empty(); }
+
 private:
   ResourceId id_;
   std::string name_;
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<Submesh> submeshes_;
+  std::vector<SkinWeights> skin_;
   Bounds bounds_;
   std::uint64_t revision_ = 1;
 };

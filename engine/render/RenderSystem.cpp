@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace hr {
 namespace {
@@ -58,6 +59,8 @@ const Material& RenderSystem::GetMissingMaterial() const {
 
 void RenderSystem::Add(MeshRenderer& renderer) { AddOnce(meshRenderers_, renderer); }
 void RenderSystem::Remove(MeshRenderer& renderer) { std::erase(meshRenderers_, &renderer); }
+void RenderSystem::Add(SkinnedMeshRenderer& renderer) { AddOnce(skinnedRenderers_, renderer); }
+void RenderSystem::Remove(SkinnedMeshRenderer& renderer) { std::erase(skinnedRenderers_, &renderer); }
 void RenderSystem::Add(Camera& camera) { AddOnce(cameras_, camera); }
 void RenderSystem::Remove(Camera& camera) { std::erase(cameras_, &camera); }
 void RenderSystem::Add(Light& light) { AddOnce(lights_, light); }
@@ -82,6 +85,8 @@ void RenderSystem::Gather() {
   }
   for (const Light* light : lights_) world_.AddLight(light->GetData());
   for (const MeshRenderer* renderer : meshRenderers_) renderer->Submit(world_, *this);
+  const glm::vec3 eye = main != nullptr ? main->GetTransform().GetPosition() : glm::vec3(0.0f);
+  for (SkinnedMeshRenderer* renderer : skinnedRenderers_) renderer->Submit(world_, *this, eye);
 }
 
 void RenderSystem::Draw() {

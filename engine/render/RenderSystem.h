@@ -16,6 +16,7 @@ class Camera;
 class Light;
 class Material;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class Renderer;
 class Runtime;
 
@@ -45,6 +46,8 @@ public:
   // Components are drawn while active and enabled; they call these from OnEnable and OnDisable.
   void Add(MeshRenderer& renderer);
   void Remove(MeshRenderer& renderer);
+  void Add(SkinnedMeshRenderer& renderer);
+  void Remove(SkinnedMeshRenderer& renderer);
   void Add(Camera& camera);
   void Remove(Camera& camera);
   void Add(Light& light);
@@ -67,6 +70,7 @@ private:
   FrameHook hooks_[3];  // begin the frame, gather after the late update, draw after the GUI
   // Kept in the order they were enabled, so a steady scene submits its items in a steady order.
   std::vector<MeshRenderer*> meshRenderers_;
+  std::vector<SkinnedMeshRenderer*> skinnedRenderers_;
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
 };

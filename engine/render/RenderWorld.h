@@ -19,6 +19,10 @@ namespace hr {
 class Mesh;
 class Material;
 
+// Joints of one skin palette and the rows it takes (three per joint).
+inline constexpr std::uint32_t kSkinPaletteJoints = 64;
+inline constexpr std::uint32_t kSkinPaletteRows = kSkinPaletteJoints * 3;
+
 // A camera draws an item when its culling mask contains the item's layer (0..31).
 inline constexpr int kLayerCount = 32;
 
@@ -33,6 +37,8 @@ struct DrawItem {
   // Static items do not move: the renderer merges them into one buffer and draws all static
   // items of a material with one call. Moving one only costs a rebuild of that buffer.
   bool isStatic = false;
+  // A skinned mesh's joint palette for this frame (RenderWorld::AddSkinPalette), -1 for none.
+  std::int32_t skinPalette = -1;
 };
 
 // A rectangle in fractions of the drawable area, origin bottom-left (0, 0, 1, 1 is all of it).
@@ -100,12 +106,18 @@ public:
   void AddItem(const DrawItem& item) { items_.push_back(item); }
   void AddCamera(const CameraView& camera) { cameras_.push_back(camera); }
   void AddLight(const LightData& light) { lights_.push_back(light); }
+  // Keeps a skinned mesh's joint matrices (model space, at most kSkinPaletteJoints) for this
+  // frame and returns the palette's index for DrawItem::skinPalette.
+  std::int32_t AddSkinPalette(std::span<const glm::mat4> joints);
   Batch2D& GetOverlay() { return overlay_; }
   Environment& GetEnvironment() { return environment_; }
 
   std::span<const DrawItem> GetItems() const { return items_; }
   std::span<const CameraView> GetCameras() const { return cameras_; }
   std::span<const LightData> GetLights() const { return lights_; }
+  // Every palette of the frame, kSkinPaletteRows rows each: the matrices' first three rows.
+  std::span<const glm::vec4> GetSkinRows() const { return {skinRows_.data(), skinPaletteCount_ * kSkinPaletteRows}; }
+  std::uint32_t GetSkinPaletteCount() const { return skinPaletteCount_; }
   const Batch2D& GetOverlay() const { return overlay_; }
   const Environment& GetEnvironment() const { return environment_; }
 
@@ -113,6 +125,8 @@ private:
   std::vector<DrawItem> items_;
   std::vector<CameraView> cameras_;
   std::vector<LightData> lights_;
+  std::vector<glm::vec4> skinRows_;
+  std::uint32_t skinPaletteCount_ = 0;
   Batch2D overlay_;
   Environment environment_;
 };

@@ -128,6 +128,7 @@ GameObject* HumanoidBody::AddJoint(BodyJoint joint, BodyJoint parent, const char
 void HumanoidBody::AddPart(BodyJoint joint, const char* name, const char* mesh, const Vec3& center,
                            const Vec3& size, const std::shared_ptr<Material>& material,
                            const Vec3& eulerDegrees) {
+  if (!DrawParts) return;
   GameObject* part = GetScene().CreateObject(name, GetJointTransform(joint));
   part->SetLayer(GetGameObject().GetLayer());
   Transform& transform = part->GetTransform();
@@ -289,6 +290,7 @@ const auto kRegistration = Registration<HumanoidBody>("HumanoidBody")
                                .Field("SkinColor", &HumanoidBody::SkinColor)
                                .Field("DarkColor", &HumanoidBody::DarkColor)
                                .Field("VisorColor", &HumanoidBody::VisorColor)
+                               .Field("DrawParts", &HumanoidBody::DrawParts)
                                .Operation("Rebuild", &HumanoidBody::Rebuild);
 }  // namespace
 

@@ -72,6 +72,9 @@ public:
   Color SkinColor{0.87f, 0.69f, 0.55f, 1.0f};
   Color DarkColor{0.12f, 0.13f, 0.15f, 1.0f};   // boots, gloves, belt
   Color VisorColor{0.2f, 0.95f, 0.9f, 1.0f};    // the glowing eye band: where it looks
+  // False where a modelled body draws the character (CharacterAnimation): the joints that the
+  // pose moves are built, the drawn parts are not.
+  bool DrawParts = true;
 
   // [SECTION] Joints
   // The pivot object of a joint; null before the body is built or after it was taken apart.

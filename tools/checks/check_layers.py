@@ -39,6 +39,7 @@ engine/scenes          : engine/core
 engine/ui/text         : engine/core
 engine/render          : engine/core
   + engine/render/gl : Renderer makes the GL renderer when there is a window
+  + engine/animation : a model file's skeleton and clips are animation's, and its renderer draws the animator's pose
 engine/render/gl       : engine/core engine/render  (adapter of engine/render)
 engine/physics         : engine/core
   + engine/physics/bullet : PhysicsWorld is the Bullet world behind a facade

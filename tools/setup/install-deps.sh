@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ clang-14 pkg-config ccache python3
   # engine libraries
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
+  libtinygltf-dev
   libgl-dev libopengl-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   # the system copy of the CJK font the game ships in content/fonts/ (its fallback)
   fonts-wqy-microhei

@@ -50,6 +50,7 @@ std::string Load(ProcLoader loader) {
   Get(BufferData, "glBufferData", loader, missing);
   Get(BufferSubData, "glBufferSubData", loader, missing);
   Get(BindBufferBase, "glBindBufferBase", loader, missing);
+  Get(BindBufferRange, "glBindBufferRange", loader, missing);
   Get(GenVertexArrays, "glGenVertexArrays", loader, missing);
   Get(DeleteVertexArrays, "glDeleteVertexArrays", loader, missing);
   Get(BindVertexArray, "glBindVertexArray", loader, missing);

@@ -52,6 +52,7 @@ inline PFNGLBINDBUFFERPROC BindBuffer = nullptr;
 inline PFNGLBUFFERDATAPROC BufferData = nullptr;
 inline PFNGLBUFFERSUBDATAPROC BufferSubData = nullptr;
 inline PFNGLBINDBUFFERBASEPROC BindBufferBase = nullptr;
+inline PFNGLBINDBUFFERRANGEPROC BindBufferRange = nullptr;
 inline PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
 inline PFNGLDELETEVERTEXARRAYSPROC DeleteVertexArrays = nullptr;
 inline PFNGLBINDVERTEXARRAYPROC BindVertexArray = nullptr;

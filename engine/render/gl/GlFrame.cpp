@@ -20,6 +20,8 @@ namespace hr::gl {
 namespace {
 
 constexpr int kSweepIntervalFrames = 120;
+
+bool IsSkinned(const DrawBatch& batch) { return batch.skinPalette >= 0; }
 constexpr GLuint64 kFrameWaitNanoseconds = 2'000'000'000;
 
 void SetCulling(bool doubleSided) {
@@ -78,6 +80,8 @@ void GlRenderer::Draw(const RenderWorld& world, const FramePlan& plan) {
     StreamBuffer(GL_ARRAY_BUFFER, instanceBuffer_, plan.instances.data(),
                  plan.instances.size() * sizeof(InstanceData));
   }
+  const auto skinRows = world.GetSkinRows();
+  if (!skinRows.empty()) StreamBuffer(GL_UNIFORM_BUFFER, skinBuffer_, skinRows.data(), skinRows.size_bytes());
   if (!plan.streamIndices.empty()) {
     StreamBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer_, plan.streamIndices.data(),
                  plan.streamIndices.size() * sizeof(std::uint32_t));
@@ -131,6 +135,11 @@ void GlRenderer::DrawBatch(const hr::DrawBatch& batch) {
                  ByteOffset(batch.firstIndex * sizeof(std::uint32_t)));
     return;
   }
+  if (batch.skinPalette >= 0 && skinAligned_) {
+    BindBufferRange(GL_UNIFORM_BUFFER, kSkinBlockBinding, skinBuffer_,
+                    static_cast<GLintptr>(static_cast<std::size_t>(batch.skinPalette) * skinPaletteBytes_),
+                    static_cast<GLsizeiptr>(skinPaletteBytes_));
+  }
   BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const std::size_t base = batch.firstInstance * sizeof(InstanceData);
   for (GLuint r = 0; r < 3; ++r) {
@@ -158,9 +167,10 @@ void GlRenderer::RenderShadow(const FramePlan& plan) {
   Disable(GL_CULL_FACE);
   Enable(GL_POLYGON_OFFSET_FILL);
   PolygonOffset(2.0f, 4.0f);
-  UseProgram(depthProgram_.id);
-  UniformMatrix4fv(depthProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(plan.shadow.viewProjection));
-  for (const hr::DrawBatch& batch : plan.GetShadowBatches()) DrawBatch(batch);
+  boundDepth_ = nullptr;
+  for (const hr::DrawBatch& batch : plan.GetShadowBatches()) {
+    if (UseDepthProgram(batch, plan.shadow.viewProjection)) DrawBatch(batch);
+  }
   Disable(GL_POLYGON_OFFSET_FILL);
   BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -221,16 +231,18 @@ void GlRenderer::FillFrameUniforms(const RenderWorld& world, const FramePlan& pl
   BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &u);
 }
 
-void GlRenderer::ApplyMaterial(const Material& material, bool mirrored) {
+void GlRenderer::ApplyMaterial(const Material& material, bool mirrored, bool skinned) {
   const int mirroredFlag = mirrored ? 1 : 0;
   if (boundMirrored_ != mirroredFlag) {
     FrontFace(mirrored ? GL_CW : GL_CCW);
     boundMirrored_ = mirroredFlag;
   }
-  if (boundMaterial_ == &material) return;
+  const int skinnedFlag = skinned ? 1 : 0;
+  if (boundMaterial_ == &material && boundSkinned_ == skinnedFlag) return;
   boundMaterial_ = &material;
+  boundSkinned_ = skinnedFlag;
   const MaterialState& s = material.GetState();
-  const SceneProgram* program = ProgramFor(s);
+  const SceneProgram* program = ProgramFor(s, skinned);
   if (program == nullptr) return;
   UseProgram(program->id);
   SetMaterialUniforms(*program, s);
@@ -279,13 +291,15 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
   BindTexture(GL_TEXTURE_2D, shadowTexture_);
   boundMaterial_ = nullptr;
   boundMirrored_ = -1;
+  boundSkinned_ = -1;
   // A view that mirrors (the engine's cameras do: +X is screen right while looking along +Z)
   // turns every front face around, as a mirrored item does.
   const bool viewMirrored = glm::determinant(glm::mat3(view.view)) < 0.0f;
   if (view.depthPrepass) RenderDepthPrepass(view, batches.first(view.opaqueBatchCount), viewMirrored);
   for (const hr::DrawBatch& batch : batches) {
-    ApplyMaterial(*batch.material, batch.mirrored != viewMirrored);
-    if (ProgramFor(batch.material->GetState()) == nullptr) continue;
+    const bool skinned = IsSkinned(batch);
+    ApplyMaterial(*batch.material, batch.mirrored != viewMirrored, skinned);
+    if (ProgramFor(batch.material->GetState(), skinned) == nullptr) continue;
     DrawBatch(batch);
   }
   FrontFace(GL_CCW);
@@ -298,12 +312,12 @@ void GlRenderer::RenderDepthPrepass(const ViewPlan& view, std::span<const hr::Dr
   ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   Disable(GL_BLEND);
   DepthMask(GL_TRUE);
-  UseProgram(depthProgram_.id);
-  UniformMatrix4fv(depthProgram_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  boundDepth_ = nullptr;
   for (const hr::DrawBatch& batch : opaque) {
     const MaterialState& material = batch.material->GetState();
     // What the shading pass will not draw must not hide what lies behind it.
-    if (ProgramFor(material) == nullptr) continue;
+    if (ProgramFor(material, IsSkinned(batch)) == nullptr) continue;
+    if (!UseDepthProgram(batch, view.viewProjection)) continue;
     SetCulling(material.doubleSided);
     FrontFace(batch.mirrored != viewMirrored ? GL_CW : GL_CCW);
     DrawBatch(batch);
@@ -312,6 +326,18 @@ void GlRenderer::RenderDepthPrepass(const ViewPlan& view, std::span<const hr::Dr
   // The shading pass sets its own winding and program per material.
   boundMaterial_ = nullptr;
   boundMirrored_ = -1;
+  boundSkinned_ = -1;
+}
+
+bool GlRenderer::UseDepthProgram(const hr::DrawBatch& batch, const glm::mat4& viewProjection) {
+  const DepthProgram* program = DepthProgramFor(IsSkinned(batch));
+  if (program == nullptr) return false;
+  if (program != boundDepth_) {
+    UseProgram(program->id);
+    UniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    boundDepth_ = program;
+  }
+  return true;
 }
 
 // [SECTION] The 2D layer and the read-back

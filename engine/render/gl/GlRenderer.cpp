@@ -46,7 +46,7 @@ bool GlRenderer::Start(std::string& error) {
 }
 
 bool GlRenderer::StartPrograms(std::string& error) {
-  if (!BuildDepthProgram(api_, depthProgram_, error) ||
+  if (!BuildDepthProgram(api_, false, depthProgram_, error) ||
       !BuildOverlayProgram(api_, 1, overlayPrograms_[0], error)) {
     return false;
   }
@@ -68,6 +68,13 @@ void GlRenderer::CreateBuffers() {
   BindBufferBase(GL_UNIFORM_BUFFER, kFrameBlockBinding, frameBuffer_);
   GenBuffers(1, &instanceBuffer_);
   GenBuffers(1, &streamIndexBuffer_);
+  GenBuffers(1, &skinBuffer_);
+  GLint alignment = 256;
+  GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+  skinPaletteBytes_ = kSkinPaletteRows * sizeof(glm::vec4);
+  // Palettes lie back to back in the world's rows; a driver whose alignment does not divide a
+  // palette's size (none known) draws skinned meshes in their bind pose.
+  skinAligned_ = alignment > 0 && skinPaletteBytes_ % static_cast<std::size_t>(alignment) == 0;
 
   GenVertexArrays(1, &overlayVertexArray_);
   GenBuffers(1, &overlayVertexBuffer_);
@@ -94,20 +101,22 @@ GlRenderer::~GlRenderer() {
     DeleteVertexArrays(1, &mesh.vertexArray);
     DeleteBuffers(1, &mesh.vertexBuffer);
     DeleteBuffers(1, &mesh.indexBuffer);
+    if (mesh.skinBuffer != 0) DeleteBuffers(1, &mesh.skinBuffer);
   }
   for (auto& [id, texture] : textures_) DeleteTextures(1, &texture.id);
   for (auto& [key, slot] : scenePrograms_) {
     if (slot.program.id != 0) DeleteProgram(slot.program.id);
   }
   if (depthProgram_.id != 0) DeleteProgram(depthProgram_.id);
+  if (depthSkinnedProgram_.id != 0) DeleteProgram(depthSkinnedProgram_.id);
   for (const OverlayProgram& program : overlayPrograms_) {
     if (program.id != 0) DeleteProgram(program.id);
   }
   for (const GLsync fence : frameFences_) {
     if (fence != nullptr) DeleteSync(fence);
   }
-  const GLuint buffers[] = {frameBuffer_, instanceBuffer_, streamIndexBuffer_, overlayVertexBuffer_,
-                            overlayIndexBuffer_};
+  const GLuint buffers[] = {frameBuffer_, instanceBuffer_, streamIndexBuffer_, skinBuffer_,
+                            overlayVertexBuffer_, overlayIndexBuffer_};
   for (GLuint buffer : buffers) {
     if (buffer != 0) DeleteBuffers(1, &buffer);
   }

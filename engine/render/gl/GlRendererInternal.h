@@ -32,6 +32,7 @@ struct GpuMesh {
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
   GLuint indexBuffer = 0;
+  GLuint skinBuffer = 0;  // joints and weights of a skinned mesh
   bool instanceArrays = true;  // the static mesh reads constant instance attributes instead
 };
 
@@ -100,6 +101,10 @@ private:
   const SceneProgram* ProgramFor(const MaterialState& material);
   const SceneProgram* ProgramFor(const SceneVariant& variant);
   const OverlayProgram* OverlayProgramFor(int textureCount);
+  // The depth-only shader, the skinned one made when first asked for; null if it failed.
+  const DepthProgram* DepthProgramFor(bool skinned);
+  // Uses the depth shader for the batch (switching only when it changes) with `viewProjection`.
+  bool UseDepthProgram(const hr::DrawBatch& batch, const glm::mat4& viewProjection);
   void EnsureShadowMap(int size);
   void StreamBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes);
 
@@ -111,7 +116,9 @@ private:
   void RenderDepthPrepass(const ViewPlan& view, std::span<const hr::DrawBatch> opaque, bool viewMirrored);
   void RenderOverlay(const Batch2D& overlay, const FramePlan& plan);
   void DrawBatch(const DrawBatch& batch);
-  void ApplyMaterial(const Material& material, bool mirrored);
+  void ApplyMaterial(const Material& material, bool mirrored, bool skinned);
+  // The scene shader of a batch's material, skinned when the batch is.
+  const SceneProgram* ProgramFor(const MaterialState& material, bool skinned);
   void BindMaterialTextures(const MaterialState& material);
   void FillFrameUniforms(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
 
@@ -122,6 +129,9 @@ private:
   std::unordered_map<std::uint32_t, SceneProgramSlot> scenePrograms_;  // by SceneVariant::Key
   SceneVariant viewVariant_;  // the lighting part, for the view being drawn
   DepthProgram depthProgram_;
+  DepthProgram depthSkinnedProgram_;
+  bool depthSkinnedFailed_ = false;
+  const DepthProgram* boundDepth_ = nullptr;
   std::array<OverlayProgram, kOverlayTextureSlots> overlayPrograms_{};  // by texture count - 1
   std::array<bool, kOverlayTextureSlots> overlayFailed_{};
   std::array<GLsync, kFramesInFlight> frameFences_{};  // the last frames' ends, oldest next
@@ -129,6 +139,9 @@ private:
   GLuint frameBuffer_ = 0;  // the uniform buffer of the "Frame" block
   GLuint instanceBuffer_ = 0;
   GLuint streamIndexBuffer_ = 0;
+  GLuint skinBuffer_ = 0;  // every skin palette of the frame, streamed once
+  std::size_t skinPaletteBytes_ = 0;
+  bool skinAligned_ = true;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
   int shadowSize_ = 0;
@@ -143,6 +156,7 @@ private:
   // Per-view state cache, so runs of one material bind once.
   const Material* boundMaterial_ = nullptr;
   int boundMirrored_ = -1;
+  int boundSkinned_ = -1;
 };
 
 }  // namespace hr::gl

@@ -12,7 +12,9 @@
 
 namespace hr::gl {
 
-const SceneProgram* GlRenderer::ProgramFor(const MaterialState& material) {
+const SceneProgram* GlRenderer::ProgramFor(const MaterialState& material) { return ProgramFor(material, false); }
+
+const SceneProgram* GlRenderer::ProgramFor(const MaterialState& material, bool skinned) {
   // Each variant costs the software rasteriser about 1.5 MB of compiled code and compiler state,
   // so choices that cost a draw next to nothing are not variants: the emission colour is always
   // added (black adds nothing), every sun slot is always lit (an unused one is black, see
@@ -31,6 +33,7 @@ const SceneProgram* GlRenderer::ProgramFor(const MaterialState& material) {
     variant.pointLights = viewVariant_.pointLights;
     variant.shadow = viewVariant_.shadow;
   }
+  variant.skinned = skinned;
   return ProgramFor(variant);
 }
 
@@ -46,6 +49,19 @@ const SceneProgram* GlRenderer::ProgramFor(const SceneVariant& variant) {
     return nullptr;
   }
   return &slot.program;
+}
+
+const DepthProgram* GlRenderer::DepthProgramFor(bool skinned) {
+  if (!skinned) return &depthProgram_;
+  if (depthSkinnedProgram_.id != 0) return &depthSkinnedProgram_;
+  if (depthSkinnedFailed_) return nullptr;
+  std::string error;
+  if (!BuildDepthProgram(api_, true, depthSkinnedProgram_, error)) {
+    depthSkinnedFailed_ = true;
+    Log::Error(Str("the skinned depth shader does not compile; skinned meshes cast no shadow: ", error));
+    return nullptr;
+  }
+  return &depthSkinnedProgram_;
 }
 
 const OverlayProgram* GlRenderer::OverlayProgramFor(int textureCount) {
@@ -143,6 +159,21 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& gpu) {
   BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
   BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(),
              GL_STATIC_DRAW);
+  const auto skin = mesh.GetSkin();
+  if (skin.empty()) {
+    DisableVertexAttribArray(kSkinJoints);
+    DisableVertexAttribArray(kSkinWeights);
+    return;
+  }
+  if (gpu.skinBuffer == 0) GenBuffers(1, &gpu.skinBuffer);
+  BindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
+  BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size_bytes()), skin.data(), GL_STATIC_DRAW);
+  EnableVertexAttribArray(kSkinJoints);
+  VertexAttribPointer(kSkinJoints, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(SkinWeights),
+                      ByteOffset(offsetof(SkinWeights, joints)));
+  EnableVertexAttribArray(kSkinWeights);
+  VertexAttribPointer(kSkinWeights, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SkinWeights),
+                      ByteOffset(offsetof(SkinWeights, weights)));
 }
 
 GpuMesh* GlRenderer::MeshFor(const Mesh& mesh) {
@@ -160,6 +191,7 @@ void GlRenderer::SweepDeadResources() {
     DeleteVertexArrays(1, &it->second.vertexArray);
     DeleteBuffers(1, &it->second.vertexBuffer);
     DeleteBuffers(1, &it->second.indexBuffer);
+    if (it->second.skinBuffer != 0) DeleteBuffers(1, &it->second.skinBuffer);
     it = meshes_.erase(it);
   }
   for (auto it = textures_.begin(); it != textures_.end();) {

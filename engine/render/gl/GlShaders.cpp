@@ -29,6 +29,28 @@ layout(std140) uniform Frame {
 };
 )";
 
+// Skinned meshes move each vertex by up to four joints of the draw's palette (three rows of a
+// matrix per joint, in the model's space) before the instance's transform.
+constexpr std::string_view kSkinBlock = R"(
+#ifdef SKINNED
+layout(std140) uniform Skin {
+  vec4 uSkinRows[SKIN_ROWS];
+};
+layout(location = 10) in vec4 aJoints;
+layout(location = 11) in vec4 aWeights;
+
+vec3 SkinRow(int joint, vec4 p) {
+  return vec3(dot(uSkinRows[joint], p), dot(uSkinRows[joint + 1], p), dot(uSkinRows[joint + 2], p));
+}
+
+vec3 SkinPoint(vec4 p) {
+  ivec4 j = ivec4(aJoints + 0.5) * 3;
+  return SkinRow(j.x, p) * aWeights.x + SkinRow(j.y, p) * aWeights.y + SkinRow(j.z, p) * aWeights.z +
+         SkinRow(j.w, p) * aWeights.w;
+}
+#endif
+)";
+
 constexpr std::string_view kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -49,9 +71,15 @@ out vec4 vColor;
 invariant gl_Position;
 
 void main() {
+#ifdef SKINNED
+  vec4 p = vec4(SkinPoint(vec4(aPosition, 1.0)), 1.0);
+  vec3 normal = SkinPoint(vec4(aNormal, 0.0));
+#else
   vec4 p = vec4(aPosition, 1.0);
+  vec3 normal = aNormal;
+#endif
   vWorldPosition = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * normal;
   vUv = aUv;
   vColor = aColor;
   gl_Position = uViewProjection * vec4(vWorldPosition, 1.0);
@@ -215,7 +243,11 @@ uniform mat4 uLightViewProjection;  // or the camera's, in the depth pre-pass
 invariant gl_Position;
 
 void main() {
+#ifdef SKINNED
+  vec4 p = vec4(SkinPoint(vec4(aPosition, 1.0)), 1.0);
+#else
   vec4 p = vec4(aPosition, 1.0);
+#endif
   vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
   gl_Position = uLightViewProjection * vec4(world, 1.0);
 }
@@ -331,6 +363,17 @@ GLuint Link(GraphicsApi api, const std::string& defines, std::string_view vertex
   return 0;
 }
 
+// A vertex shader with the skinning code in front, switched on or off.
+std::string SkinnedVertex(bool skinned, std::string_view vertex) {
+  std::string text = skinned ? Str("#define SKINNED\n#define SKIN_ROWS ", kSkinPaletteRows, "\n") : std::string();
+  return text + std::string(kSkinBlock) + std::string(vertex);
+}
+
+void BindSkinBlock(GLuint program) {
+  const GLuint block = GetUniformBlockIndex(program, "Skin");
+  if (block != GL_INVALID_INDEX) UniformBlockBinding(program, block, kSkinBlockBinding);
+}
+
 void BindSampler(GLuint program, const char* name, GLint unit) {
   const GLint location = GetUniformLocation(program, name);
   if (location >= 0) Uniform1i(location, unit);
@@ -344,7 +387,7 @@ std::uint32_t SceneVariant::Key() const {
   return features | (mainTex ? 1u : 0u) << 8 | (emissionMap ? 1u : 0u) << 10 |
          (specular ? 1u : 0u) << 11 | static_cast<std::uint32_t>(directionalLights) << 12 |
          static_cast<std::uint32_t>(pointLights) << 14 | (shadow ? 1u : 0u) << 18 |
-         static_cast<std::uint32_t>(fog) << 19;
+         static_cast<std::uint32_t>(fog) << 19 | (skinned ? 1u : 0u) << 21;
 }
 
 int PointLightStep(int count) {
@@ -368,7 +411,7 @@ bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgra
   if (variant.specular) defines += "#define SPECULAR\n";
   if (variant.shadow && variant.directionalLights > 0) defines += "#define SHADOW\n";
   defines += kFrameBlock;
-  const GLuint program = Link(api, defines, kSceneVertex, kSceneFragment, error);
+  const GLuint program = Link(api, defines, SkinnedVertex(variant.skinned, kSceneVertex), kSceneFragment, error);
   if (program == 0) return false;
   out.id = program;
   UseProgram(program);
@@ -379,6 +422,7 @@ bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgra
   BindSampler(program, "uShadowMap", kShadowUnit);
   const GLuint block = GetUniformBlockIndex(program, "Frame");
   if (block != GL_INVALID_INDEX) UniformBlockBinding(program, block, kFrameBlockBinding);
+  BindSkinBlock(program);
   out.color = GetUniformLocation(program, "uColor");
   out.emissionColor = GetUniformLocation(program, "uEmissionColor");
   out.mainTexScaleOffset = GetUniformLocation(program, "uMainTexScaleOffset");
@@ -390,10 +434,11 @@ bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgra
   return true;
 }
 
-bool BuildDepthProgram(GraphicsApi api, DepthProgram& out, std::string& error) {
-  const GLuint program = Link(api, "", kDepthVertex, kDepthFragment, error);
+bool BuildDepthProgram(GraphicsApi api, bool skinned, DepthProgram& out, std::string& error) {
+  const GLuint program = Link(api, "", SkinnedVertex(skinned, kDepthVertex), kDepthFragment, error);
   if (program == 0) return false;
   out.id = program;
+  BindSkinBlock(program);
   out.viewProjection = GetUniformLocation(program, "uLightViewProjection");
   return true;
 }

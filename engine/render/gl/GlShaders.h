@@ -20,6 +20,8 @@ enum AttributeLocation : GLuint {
   kColor = 3,
   kInstanceRow0 = 4,  // three rows of the object-to-world matrix
   kInstanceNormal0 = 7,  // three columns of the normal matrix
+  kSkinJoints = 10,      // four joints of a skinned vertex (bytes read as floats)
+  kSkinWeights = 11,     // and their shares (normalised bytes)
   kOverlayPosition = 0,
   kOverlayUv = 1,
   kOverlayColor = 2,
@@ -31,6 +33,8 @@ enum TextureUnit : GLint { kMainTexUnit = 0, kDetailUnit = 1, kBumpUnit = 2, kEm
 
 // The per-camera uniform block ("Frame", std140, binding 0).
 inline constexpr GLuint kFrameBlockBinding = 0;
+// A skinned draw's joint palette ("Skin", std140, binding 1), kSkinPaletteRows rows.
+inline constexpr GLuint kSkinBlockBinding = 1;
 
 struct SceneProgram {
   GLuint id = 0;
@@ -67,6 +71,7 @@ struct SceneVariant {
   int pointLights = 0;         // one of kPointLightSteps
   bool shadow = false;         // the first directional light reads the shadow map
   int fog = 0;                 // FogMode: 0 none, 1 linear, 2 exponential
+  bool skinned = false;        // moves vertices by the draw's joint palette
 
   // A different number for every variant that compiles differently.
   std::uint32_t Key() const;
@@ -83,7 +88,8 @@ int PointLightStep(int count);
 
 // Compiles and links one scene shader variant. False with the compiler's log in `error`.
 bool BuildSceneProgram(GraphicsApi api, const SceneVariant& variant, SceneProgram& out, std::string& error);
-bool BuildDepthProgram(GraphicsApi api, DepthProgram& out, std::string& error);
+// The depth-only shader of the shadow map and the depth pre-pass, skinned or not.
+bool BuildDepthProgram(GraphicsApi api, bool skinned, DepthProgram& out, std::string& error);
 
 // Texture slots of one 2D draw (Batch2DSegment::kMaxTextures).
 inline constexpr int kOverlayTextureSlots = 8;

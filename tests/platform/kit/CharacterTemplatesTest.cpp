@@ -16,27 +16,31 @@
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/CharacterPose.h"
 #include "platform/kit/HumanoidBody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "platform/kit/PlayerCharacter.h"
 
 namespace hr {
 namespace {
 
-// Red over green and blue, or teal: green and blue over red.
-bool IsRed(const glm::vec4& c) { return c.r > 0.5f && c.r > 2.5f * c.g && c.r > 2.5f * c.b; }
+// Teal: green and blue over red.
 bool IsTeal(const glm::vec4& c) { return c.g > 1.8f * c.r && c.b > 1.8f * c.r && c.g > 0.3f; }
-bool IsWhite(const glm::vec4& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 
-glm::vec4 ColourOf(const GameObject& character, const char* part) {
-  const Transform* found = nullptr;
-  std::vector<const Transform*> pending{&character.GetTransform()};
-  while (!pending.empty() && !found) {
-    const Transform* transform = pending.back();
-    pending.pop_back();
-    if (transform->GetGameObject().GetName() == part) found = transform;
-    for (const Transform* child : transform->GetChildren()) pending.push_back(child);
-  }
-  const MeshRenderer* renderer = found ? found->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
-  return renderer && renderer->GetMaterial() ? renderer->GetMaterial()->GetColor(Material::kColor) : glm::vec4(0.0f);
+// The colour of the modelled body's suit (its first submesh): the skin material set on it, else
+// the model's own.
+glm::vec4 SuitColour(const GameObject& character) {
+  const Transform* body = character.GetTransform().Find("Body");
+  const auto* renderer = body ? body->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
+  if (!renderer || !renderer->model || renderer->model->parts.empty()) return glm::vec4(0.0f);
+  const Material* suit = !renderer->materials.empty() && renderer->materials[0]
+                             ? renderer->materials[0].get()
+                             : renderer->model->parts[0].materials[0].get();
+  return suit ? suit->GetColor(Material::kColor) : glm::vec4(0.0f);
+}
+
+std::uint32_t ModelTriangles(const GameObject& character) {
+  const Transform* body = character.GetTransform().Find("Body");
+  const auto* renderer = body ? body->GetGameObject().GetComponent<SkinnedMeshRenderer>() : nullptr;
+  return renderer && renderer->model ? renderer->model->GetTriangleCount(0) : 0;
 }
 
 class CharacterTemplatesTest : public ::testing::Test {
@@ -83,13 +87,10 @@ TEST_F(CharacterTemplatesTest, EachTemplateMakesAWholeCharacterStandingOnTheFloo
     ASSERT_NE(character->GetComponent<CharacterPose>(), nullptr) << c.path;
     ASSERT_TRUE(character->GetComponent<HumanoidBody>()->IsBuilt()) << c.path;
     EXPECT_EQ(character->GetComponent<CharacterController>()->height, 1.8f) << c.path;
-    if (c.player) {
-      EXPECT_TRUE(IsTeal(ColourOf(*character, "Chest"))) << c.path;
-      EXPECT_TRUE(IsWhite(ColourOf(*character, "Vest"))) << c.path;
-    } else {
-      EXPECT_TRUE(IsRed(ColourOf(*character, "Vest"))) << c.path;
-      EXPECT_FALSE(IsTeal(ColourOf(*character, "Chest"))) << c.path;
-    }
+    // The modelled body: teal suits for the players, not for the enemy, within the budget.
+    EXPECT_EQ(IsTeal(SuitColour(*character)), c.player) << c.path;
+    EXPECT_GE(ModelTriangles(*character), 1500u) << c.path;
+    EXPECT_LE(ModelTriangles(*character), 3000u) << c.path;
   }
   Run(1.0f);
   std::vector<CharacterMotor*> motors;
