@@ -13,6 +13,10 @@
 
 namespace hr {
 
+// The shortest --frame-time: 0.1 ms. Much shorter frames would add nothing to game time in a
+// float (a run would freeze without a word), and nothing needs them.
+inline constexpr float kMinimumFrameSeconds = 0.0001f;
+
 // What the command line asks for. Defaults are a windowed run of scene 0 until it is closed.
 struct AppSettings {
   bool headless = false;
