@@ -152,12 +152,15 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::WarnOnce(std::string_view key, std::string_view text) {
   LogState& state = State();
+  const std::uint64_t hash = HashText(key);
+  if (state.onceKeys.Contains(hash)) return;
   if (state.onceKeys.IsFull()) {
     state.onceKeys.Clear();
     Info(Str("log: ", kOnceKeys, " one-time warnings printed; they are forgotten, so each may "
              "print once more"));
   }
-  if (state.onceKeys.Insert(HashText(key))) Write(LogLevel::Warning, text);
+  state.onceKeys.Insert(hash);
+  Write(LogLevel::Warning, text);
 }
 
 bool Log::SetFile(const std::string& path) {
