@@ -64,7 +64,8 @@ const BuiltIn kBuiltIns[] = {
        s.frames = frames;
        return true;
      }},
-    {"--frame-time", "S", "seconds per frame when headless and in scenarios (default 1/60; 0.0001 to 1)",
+    {"--frame-time", "S",
+     "seconds per frame when headless and in scenarios (default 1/60; 0.0001 to 1)",
      [](std::string_view v, AppSettings& s, std::string& error) {
        float seconds = 0;
        if (!ParseSeconds(v, seconds) || !(seconds >= kMinimumFrameSeconds) || seconds > 1.0f) {

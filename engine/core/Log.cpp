@@ -110,8 +110,8 @@ void Remember(LogState& state, std::string line) {
     keptBytes += size;
     ++keep;
   }
-  state.recent.erase(state.recent.begin(),
-                     state.recent.begin() + static_cast<std::ptrdiff_t>(state.recent.size() - keep));
+  const auto dropped = static_cast<std::ptrdiff_t>(state.recent.size() - keep);
+  state.recent.erase(state.recent.begin(), state.recent.begin() + dropped);
   state.recentBytes = keptBytes;
 }
 

@@ -89,7 +89,8 @@ private:
 
   bool OpenFile(const std::filesystem::path& filePath);
   LockStatus Lock(const std::filesystem::path& lockPath, std::string& detail);
-  bool OpenUnlocked(const std::filesystem::path& filePath, LockStatus lock, const std::string& detail);
+  bool OpenUnlocked(const std::filesystem::path& filePath, LockStatus lock,
+                    const std::string& detail);
   void LoadEntries();
   void ReportWriteFailure() const;
 
