@@ -86,7 +86,7 @@ void EnvirementTextureSelection::ApplyPlain(const std::shared_ptr<hr::Material>&
 void EnvirementTextureSelection::Next() {
   hr::Store* store = gameflow::GetStore(*this, "stepping the environment look");
   if (!store) return;
-  int look = store->GetInt(PersistentKeys::kEnvSelectedTexture, 0) + 1;
+  int look = hr::SaturatingAdd(store->GetInt(PersistentKeys::kEnvSelectedTexture, 0), 1);
   if (look >= static_cast<int>(GroundTexture.size())) look = 0;
   store->SetInt(PersistentKeys::kEnvSelectedTexture, look);
   hr::Log::Game(hr::Str(look));
@@ -95,7 +95,7 @@ void EnvirementTextureSelection::Next() {
 void EnvirementTextureSelection::Prev() {
   hr::Store* store = gameflow::GetStore(*this, "stepping the environment look");
   if (!store) return;
-  int look = store->GetInt(PersistentKeys::kEnvSelectedTexture, 0) - 1;
+  int look = hr::SaturatingAdd(store->GetInt(PersistentKeys::kEnvSelectedTexture, 0), -1);
   if (look < 0) look = static_cast<int>(GroundTexture.size()) - 1;
   hr::Log::Game(hr::Str(look));
   store->SetInt(PersistentKeys::kEnvSelectedTexture, look);

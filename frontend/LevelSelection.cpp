@@ -48,7 +48,7 @@ void LevelSelection::Start_() {
   hr::Log::Game(hr::Str("==========Unlocked===================", UnlockedLevels));
   const int levelCount = Count(Levels);
   if (UnlockedLevels >= levelCount && store && levelCount > 0) {
-    store->SetInt(PersistentKeys::kUnlocked, levelCount - 1);
+    store->SetInt(PersistentKeys::kUnlocked, levelCount - 1, hr::Durability::PowerLoss);
   }
 
   if (IsMissionBased) {
@@ -121,7 +121,7 @@ void LevelSelection::UnlockLevel(int i) {
   hr::Store* store = gameflow::GetStore(*this, "unlocking a level");
   if (!store) return;
   const int unlocked = store->GetInt(PersistentKeys::kUnlocked, 0);
-  if (i != unlocked + 1) {
+  if (i != hr::SaturatingAdd(unlocked, 1)) {
     bridge.ShowToast(kUnlockInOrder);
     return;
   }
@@ -136,7 +136,7 @@ void LevelSelection::GrantUnlock(hr::Ref<LevelSelection> panel, hr::Runtime& run
   LevelSelection* live = panel.Get();
   // The player watched the video: the unlock is kept even when the panel has gone meanwhile.
   if (hr::Store* store = runtime.GetService<hr::Store>()) {
-    store->SetInt(PersistentKeys::kUnlocked, stored);
+    store->SetInt(PersistentKeys::kUnlocked, stored, hr::Durability::PowerLoss);
   } else {
     // The panel may have gone while the video played; without it the line names the class.
     const std::string problem = "no persistent store is installed";

@@ -152,7 +152,7 @@ void MainScene_PP::OnOK() {
 void MainScene_PP::OnClickNewGame() {
   ShowLoading();
   if (hr::Store* store = gameflow::GetStore(*this, "storing the new game's mission")) {
-    store->SetInt(PersistentKeys::kCurrentMission, 0);
+    store->SetInt(PersistentKeys::kCurrentMission, 0, hr::Durability::PowerLoss);
   }
   GlobalScripts::CurrLevelIndex = 0;
   frontend::PlayClickSound(*this);
@@ -166,7 +166,7 @@ void MainScene_PP::OnClickContinue() {
 
 void MainScene_PP::OnReset() {
   if (hr::Store* store = gameflow::GetStore(*this, "resetting the current mission")) {
-    store->SetInt(PersistentKeys::kCurrentMission, 0);
+    store->SetInt(PersistentKeys::kCurrentMission, 0, hr::Durability::PowerLoss);
   }
   GlobalScripts::CurrLevelIndex = 0;
   frontend::PlayClickSound(*this);

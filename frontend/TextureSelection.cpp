@@ -30,7 +30,7 @@ void TextureSelection::ApplySkin(int n) {
 void TextureSelection::Next() {
   hr::Store* store = gameflow::GetStore(*this, "stepping the skin");
   if (!store) return;
-  int n = store->GetInt(PersistentKeys::kSelectedTexture, 0) + 1;
+  int n = hr::SaturatingAdd(store->GetInt(PersistentKeys::kSelectedTexture, 0), 1);
   if (n >= kSkinCount) n = 0;
   store->SetInt(PersistentKeys::kSelectedTexture, n);
   hr::Log::Game(hr::Str(n));
@@ -40,7 +40,7 @@ void TextureSelection::Next() {
 void TextureSelection::Prev() {
   hr::Store* store = gameflow::GetStore(*this, "stepping the skin");
   if (!store) return;
-  int n = store->GetInt(PersistentKeys::kSelectedTexture, 0) - 1;
+  int n = hr::SaturatingAdd(store->GetInt(PersistentKeys::kSelectedTexture, 0), -1);
   if (n < 0) n = kSkinCount - 1;
   hr::Log::Game(hr::Str(n));
   store->SetInt(PersistentKeys::kSelectedTexture, n);

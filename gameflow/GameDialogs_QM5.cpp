@@ -42,9 +42,10 @@ void GameDialogs_QM5::Dia_Success() {
   ClearUI();
   PlayOnce(lvlComplete, "lvlComplete");
   SetShown(*this, "successPanel", successPanel, true);
-  GlobalScripts::CurrLevelIndex += 1;
+  GlobalScripts::CurrLevelIndex = hr::SaturatingAdd(GlobalScripts::CurrLevelIndex, 1);
   if (hr::Store* store = gameflow::GetStore(*this, "storing the current mission")) {
-    store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex);
+    store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex,
+                  hr::Durability::PowerLoss);
   }
   SetShown(*this, "PauseBtn", PauseBtn, false);
   hr::AdvertisingBridge::Ensure(GetRuntime()).ShowInterstitialSoon();

@@ -202,7 +202,7 @@ void GameManager_QM5::OnSuccessAfter() { OnSuccessAfter(false); }
 void GameManager_QM5::OnSuccessAfter(bool NoNext) {
   successStayedOnLevel_ = NoNext;
   if (NoNext) {
-    GlobalScripts::CurrLevelIndex -= 1;
+    GlobalScripts::CurrLevelIndex = hr::SaturatingAdd(GlobalScripts::CurrLevelIndex, -1);
     SetShown(*this, "ContinueBtn", ContinueBtn, false);
   }
   gameflow::SetCanvasEnabled(*this, "MobileControls", MobileControls, false);
@@ -215,7 +215,7 @@ void GameManager_QM5::OnSuccessAfter(bool NoNext) {
 void GameManager_QM5::OnSuccessDue() {
   int won = 0;
   if (hr::Store* store = gameflow::GetStore(*this, "counting the won levels")) {
-    won = store->GetInt(PersistentKeys::kLevelsWon, 0) + 1;
+    won = hr::SaturatingAdd(store->GetInt(PersistentKeys::kLevelsWon, 0), 1);
     store->SetInt(PersistentKeys::kLevelsWon, won);
   }
   if (!OfferRating(won)) OnSuccess();
@@ -250,7 +250,10 @@ void GameManager_QM5::OnSuccess() {
   }
   if (hr::Store* store = gameflow::GetStore(*this, "unlocking the next level")) {
     const int unlocked = store->GetInt(PersistentKeys::kUnlocked, 0);
-    if (level >= unlocked) store->SetInt(PersistentKeys::kUnlocked, unlocked + 1);
+    if (level >= unlocked) {
+      store->SetInt(PersistentKeys::kUnlocked, hr::SaturatingAdd(unlocked, 1),
+                    hr::Durability::PowerLoss);
+    }
   }
   if (GameDialogs_QM5* dialogs = Dialogs("showing the success panel")) dialogs->Dia_Success();
 }
@@ -270,7 +273,8 @@ void GameManager_QM5::OnLater() {
   }
   OnSuccess();
   if (hr::Store* store = gameflow::GetStore(*this, "counting the unrated closes")) {
-    store->SetInt(PersistentKeys::kRateSeen, store->GetInt(PersistentKeys::kRateSeen, 0) + 1);
+    store->SetInt(PersistentKeys::kRateSeen,
+                  hr::SaturatingAdd(store->GetInt(PersistentKeys::kRateSeen, 0), 1));
   }
 }
 
@@ -316,9 +320,12 @@ void GameManager_QM5::Respawn() {
 void GameManager_QM5::OnTapRestartAfterSuccess() {
   // After the last level the index already names the level won; stepping back would replay the
   // one before it.
-  if (!successStayedOnLevel_) GlobalScripts::CurrLevelIndex -= 1;
+  if (!successStayedOnLevel_) {
+    GlobalScripts::CurrLevelIndex = hr::SaturatingAdd(GlobalScripts::CurrLevelIndex, -1);
+  }
   if (hr::Store* store = gameflow::GetStore(*this, "storing the current mission")) {
-    store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex);
+    store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex,
+                  hr::Durability::PowerLoss);
   }
   GetRuntime().SetTimeScale(1.0f);
   if (GameDialogs_QM5* dialogs = Dialogs("the restart sound")) dialogs->Btn_Restart();

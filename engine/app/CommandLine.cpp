@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/app/AppHooks.h"
 #include "engine/core/CharConv.h"
@@ -28,6 +30,17 @@ bool ParseSeconds(std::string_view text, float& out) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end && std::isfinite(out);
 }
 
+// Path options take a path: an empty one would quietly mean "none" (or the player's own data).
+bool ParsePath(std::string_view option, std::string_view what, std::string_view text,
+               std::filesystem::path& out, std::string& error) {
+  if (text.empty()) {
+    error = Str(option, " needs ", what, ", not an empty path");
+    return false;
+  }
+  out = std::filesystem::path(text);
+  return true;
+}
+
 struct BuiltIn {
   const char* name;
   const char* argument;  // null for a flag
@@ -51,11 +64,12 @@ const BuiltIn kBuiltIns[] = {
        s.frames = frames;
        return true;
      }},
-    {"--frame-time", "S", "seconds per frame when headless and in scenarios (default 1/60)",
+    {"--frame-time", "S",
+     "seconds per frame when headless and in scenarios (default 1/60; 0.0001 to 1)",
      [](std::string_view v, AppSettings& s, std::string& error) {
        float seconds = 0;
-       if (!ParseSeconds(v, seconds) || seconds <= 0.0f || seconds > 1.0f) {
-         error = "--frame-time needs seconds above 0 and at most 1, not \"" + std::string(v) + "\"";
+       if (!ParseSeconds(v, seconds) || !(seconds >= kMinimumFrameSeconds) || seconds > 1.0f) {
+         error = Str("--frame-time needs seconds from 0.0001 (0.1 ms) to 1, not \"", v, "\"");
          return false;
        }
        s.frameSeconds = seconds;
@@ -80,9 +94,8 @@ const BuiltIn kBuiltIns[] = {
        return true;
      }},
     {"--data-dir", "DIR", "keep the stored progress in DIR (default $XDG_DATA_HOME/highrise)",
-     [](std::string_view v, AppSettings& s, std::string&) {
-       s.dataDirectory = std::filesystem::path(v);
-       return true;
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       return ParsePath("--data-dir", "a directory", v, s.dataDirectory, error);
      }},
     {"--window-size", "WxH", "size of the window (and of headless frames) in points, default 1280x720",
      [](std::string_view v, AppSettings& s, std::string& error) {
@@ -111,18 +124,22 @@ const BuiltIn kBuiltIns[] = {
        return true;
      }},
     {"--log", "FILE", "also write every log line to FILE",
-     [](std::string_view v, AppSettings& s, std::string&) {
-       s.logFile = std::filesystem::path(v);
-       return true;
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       return ParsePath("--log", "a file", v, s.logFile, error);
      }},
     {"--screenshot", "FILE", "save the last frame as a PNG file",
-     [](std::string_view v, AppSettings& s, std::string&) {
-       s.screenshotFile = std::filesystem::path(v);
-       return true;
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       return ParsePath("--screenshot", "a file", v, s.screenshotFile, error);
      }},
     {"--script", "FILE", "run a scenario of commands (see docs/SCENARIOS.md)",
-     [](std::string_view v, AppSettings& s, std::string&) {
-       s.scriptFile = std::filesystem::path(v);
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       if (!ParsePath("--script", "a scenario file", v, s.scriptFile, error)) return false;
+       // A folder opens and reads as no text at all: the run would pass having done nothing.
+       std::error_code ec;
+       if (std::filesystem::is_directory(s.scriptFile, ec)) {
+         error = Str("--script needs a scenario file, not the folder \"", v, "\"");
+         return false;
+       }
        return true;
      }},
     {"--dump", nullptr, "print the live scene tree as JSON to stdout after the run",
@@ -136,9 +153,8 @@ const BuiltIn kBuiltIns[] = {
      [](std::string_view, AppSettings& s, std::string&) { return s.verbose = true; }},
     {"--gamepad-mappings", "FILE",
      "add SDL game-controller mappings from FILE (one a line; SDL_GAMECONTROLLERCONFIG still wins)",
-     [](std::string_view v, AppSettings& s, std::string&) {
-       s.gamepadMappingsFile = std::filesystem::path(v);
-       return true;
+     [](std::string_view v, AppSettings& s, std::string& error) {
+       return ParsePath("--gamepad-mappings", "a file", v, s.gamepadMappingsFile, error);
      }},
     {"--help", nullptr, "show this help (also -h)",
      [](std::string_view, AppSettings&, std::string&) { return true; }},

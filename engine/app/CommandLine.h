@@ -13,6 +13,10 @@
 
 namespace hr {
 
+// The shortest --frame-time: 0.1 ms. Much shorter frames leave game time all but frozen (at
+// 1e-45 s a frame no timeout or give-up ever fires), and nothing needs them.
+inline constexpr float kMinimumFrameSeconds = 0.0001f;
+
 // What the command line asks for. Defaults are a windowed run of scene 0 until it is closed.
 struct AppSettings {
   bool headless = false;

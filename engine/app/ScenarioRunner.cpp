@@ -304,17 +304,13 @@ ScenarioRunner::Flow ScenarioRunner::Call(const ScenarioCommand& command) {
 ScenarioRunner::Flow ScenarioRunner::UntilLog(const ScenarioCommand& command) {
   // Lines are looked for from the one after the previous `until log` match, so a line printed
   // by a call just before still counts, and repeated waits see repeated lines.
-  std::size_t from = logCursor_;
+  std::uint64_t from = logCursor_;
   auto seen = [&] {
-    const std::vector<std::string>& history = Log::History();
-    from = std::min(from, history.size());
-    for (std::size_t i = from; i < history.size(); ++i) {
-      if (history[i] == command.subject) {
-        logCursor_ = i + 1;
-        return true;
-      }
+    if (const std::optional<std::uint64_t> number = Log::FindRecent(command.subject, from)) {
+      logCursor_ = static_cast<std::size_t>(*number + 1);
+      return true;
     }
-    from = history.size();
+    from = Log::PrintedCount();
     return false;
   };
   const std::uint64_t limit = FramesFor(command.seconds);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +13,23 @@ namespace hr {
 
 enum class LogLevel { Game, Debug, Info, Warning, Error };
 
-// One process-wide log. Every line goes to stderr (or is muted), to an optional file and to the
-// in-memory history that scenarios read ("expect log", "until log").
+// One process-wide log. Every line goes to stderr (or is muted), to an optional file and to a
+// bounded in-memory history that scenarios read ("expect log", "until log"). Memory stays flat
+// however long the process runs: the history keeps the recent lines only, and what was ever
+// printed is remembered as hashes of the distinct lines, up to a fixed count.
 class Log {
 public:
+  // The recent lines kept: at least the newest this many (or kHistoryBytes of text), at most
+  // twice that; the older half goes in one step, so a line costs no shifting on average.
+  static constexpr std::size_t kHistoryLines = 4096;
+  static constexpr std::size_t kHistoryBytes = std::size_t{1} << 20;
+  // Distinct lines remembered for Contains (8 bytes each, 1 MiB of table when full). Past this a
+  // line first printed later is found only while it is among the recent lines; the log says so.
+  static constexpr std::size_t kDistinctLines = 65536;
+  // Keys of WarnOnce remembered; when full they are forgotten at once (said in one line), so each
+  // warning may print once more.
+  static constexpr std::size_t kOnceKeys = 16384;
+
   // A game message, printed exactly as given, without prefix ("start play").
   static void Game(std::string_view text);
   // Engine diagnostics, printed as "[info] ...", "[warning] ...", "[error] ...".
@@ -42,11 +57,18 @@ public:
   // Whether debug lines are printed: callers that build a costly line ask first.
   static bool IsDebugEnabled() { return debugEnabled_; }
 
-  // Lines printed since the start (or the last ClearHistory), as printed.
+  // The recent lines as printed, oldest first (see kHistoryLines).
   static const std::vector<std::string>& History();
+  // Lines printed since the start (or the last ClearHistory). A line's sequence number is the
+  // count before it was printed: the first line is 0.
+  static std::uint64_t PrintedCount();
+  // Forgets every line, the distinct ones and the WarnOnce keys (tests start clean with it).
   static void ClearHistory();
-  // Whether a line equal to `line` was printed at index `from` or later.
-  static bool Contains(std::string_view line, std::size_t from = 0);
+  // Whether a line equal to `line` was ever printed (from 0), or with a sequence number `from`
+  // or later among the recent lines.
+  static bool Contains(std::string_view line, std::uint64_t from = 0);
+  // The sequence number of the first recent line equal to `line` numbered `from` or later.
+  static std::optional<std::uint64_t> FindRecent(std::string_view line, std::uint64_t from);
 
   // Called for every line after it is recorded (the scenario driver watches for "until log").
   using Listener = std::function<void(const std::string& line)>;

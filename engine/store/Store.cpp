@@ -2,10 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <pwd.h>
@@ -129,7 +134,24 @@ bool ReadEntry(sqlite3_stmt* select, const fs::path& filePath, std::string& key,
   return true;
 }
 
+// A file of no bytes is what a crash or a full disk leaves when the store was being made; it is
+// kept aside like a damaged one, so its loss shows. Not while a write-ahead log beside it holds
+// pages: the database's content is then in the log.
+bool IsEmptyFile(const fs::path& filePath) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(filePath, ec);
+  if (ec || size != 0) return false;
+  const std::uintmax_t logSize = fs::file_size(filePath.string() + "-wal", ec);
+  return ec || logSize == 0;
+}
+
 }  // namespace
+
+int SaturatingAdd(int value, int delta) {
+  int sum = 0;
+  if (!__builtin_add_overflow(value, delta, &sum)) return sum;
+  return delta > 0 ? INT_MAX : INT_MIN;
+}
 
 struct Store::Database {
   sqlite3* connection = nullptr;
@@ -196,6 +218,13 @@ struct Store::Database {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return resultCode == SQLITE_DONE;
+  }
+
+  // Commits at FULL sync the log to the disk before they return; NORMAL leaves that to the next
+  // checkpoint (a crash loses nothing either way, a power loss may lose NORMAL commits).
+  void SetFullSync(bool full) const {
+    sqlite3_exec(connection, full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;",
+      nullptr, nullptr, nullptr);
   }
 
   // Opens and validates the file, creating the schema in a new one. `detail` explains a failure.
@@ -306,7 +335,7 @@ fs::path Store::DefaultDataDirectory() {
 
 Store::Store() = default;
 
-Store::~Store() = default;
+Store::~Store() { Close(); }
 
 bool Store::Open(const fs::path& dataDirectory) {
   Close();
@@ -328,9 +357,18 @@ bool Store::Open(const fs::path& dataDirectory) {
 }
 
 bool Store::OpenFile(const fs::path& filePath) {
+  std::string lockDetail;
+  const LockStatus lock = Lock(filePath.parent_path() / kLockFileName, lockDetail);
+  if (lock != LockStatus::Held) return OpenUnlocked(filePath, lock, lockDetail);
+
   auto database = std::make_unique<Database>();
   std::string detail;
-  OpenStatus status = database->Open(filePath, OpenMode::ReadWrite, detail);
+  OpenStatus status = OpenStatus::Damaged;
+  if (IsEmptyFile(filePath)) {
+    detail = "an empty file";
+  } else {
+    status = database->Open(filePath, OpenMode::ReadWrite, detail);
+  }
 
   if (status == OpenStatus::Damaged) {
     database.reset();  // the connection must be closed before the file moves
@@ -340,6 +378,7 @@ bool Store::OpenFile(const fs::path& filePath) {
       Log::Warn(Str("store: ", PathText(filePath), " is damaged (", detail,
         ") and could not be moved aside (", moveError,
         "); progress is kept in memory only and will not be saved"));
+      Close();
       return false;
     }
     Log::Warn(Str("store: ", PathText(filePath), " is damaged (", detail, "); moved it to ",
@@ -349,9 +388,11 @@ bool Store::OpenFile(const fs::path& filePath) {
   }
 
   // A file that cannot be written may still be read, so the progress saved in it is not hidden
-  // from the player. Immutable reading is safe here: the connection closes right after loading.
+  // from the player. Immutable reading is safe here: we hold the lock, so no one else writes it,
+  // and the connection closes right after loading.
+  std::error_code ec;
   for (const OpenMode readMode : {OpenMode::Read, OpenMode::ReadImmutable}) {
-    if (status != OpenStatus::Unusable || !fs::exists(filePath)) break;
+    if (status != OpenStatus::Unusable || !fs::exists(filePath, ec)) break;
     auto reader = std::make_unique<Database>();
     std::string readDetail;
     if (reader->Open(filePath, readMode, readDetail) == OpenStatus::ReadOnly) {
@@ -370,8 +411,7 @@ bool Store::OpenFile(const fs::path& filePath) {
       database_ = std::move(database);
       filePath_ = filePath;
       LoadEntries();
-      database_.reset();
-      filePath_.clear();
+      Close();
       Log::Warn(Str("store: ", PathText(filePath), " cannot be written", detail.empty() ? "" : " (",
         detail, detail.empty() ? "" : ")",
         "; saved progress was read, new progress is kept in memory only and will not be saved"));
@@ -380,8 +420,57 @@ bool Store::OpenFile(const fs::path& filePath) {
     case OpenStatus::Unusable:
       break;
   }
+  Close();
   Log::Warn(Str("store: cannot use ", PathText(filePath), " (", detail,
     "); progress is kept in memory only and will not be saved"));
+  return false;
+}
+
+Store::LockStatus Store::Lock(const fs::path& lockPath, std::string& detail) {
+  const int descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    detail = std::strerror(errno);
+    return LockStatus::Failed;
+  }
+  int result = 0;
+  do {
+    result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    detail = std::strerror(error);
+    return error == EWOULDBLOCK ? LockStatus::Busy : LockStatus::Failed;
+  }
+  lockFile_ = descriptor;
+  return LockStatus::Held;
+}
+
+bool Store::OpenUnlocked(const fs::path& filePath, LockStatus lock, const std::string& detail) {
+  const std::string why = lock == LockStatus::Busy
+    ? Str("store: another instance of the game is using ", PathText(filePath.parent_path()))
+    : Str("store: cannot lock ", PathText(filePath.parent_path() / kLockFileName), " (", detail,
+        ")");
+  // Whoever holds the lock may be writing, so the file is read through SQLite's own locking;
+  // reading it as unchanging is safe only when no one holds the lock.
+  bool read = false;
+  std::error_code ec;
+  for (const OpenMode readMode : {OpenMode::Read, OpenMode::ReadImmutable}) {
+    if (read || !fs::exists(filePath, ec)) break;
+    if (readMode == OpenMode::ReadImmutable && lock == LockStatus::Busy) break;
+    auto reader = std::make_unique<Database>();
+    std::string readDetail;
+    if (reader->Open(filePath, readMode, readDetail) == OpenStatus::ReadOnly) {
+      database_ = std::move(reader);
+      filePath_ = filePath;
+      LoadEntries();
+      Close();
+      read = true;
+    }
+  }
+  Log::Warn(Str(why, read ? "; saved progress was read, new progress is kept in memory only and "
+                            "will not be saved"
+                          : "; progress is kept in memory only and will not be saved"));
   return false;
 }
 
@@ -410,6 +499,8 @@ void Store::OpenInMemory() {
 void Store::Close() {
   database_.reset();  // closing the last connection checkpoints the log into the file
   filePath_.clear();
+  if (lockFile_ >= 0) ::close(lockFile_);  // the lock goes with the descriptor
+  lockFile_ = -1;
 }
 
 int Store::GetInt(std::string_view key, int defaultValue) const {
@@ -419,7 +510,7 @@ int Store::GetInt(std::string_view key, int defaultValue) const {
 
 bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void Store::SetInt(std::string_view key, int value) {
+void Store::SetInt(std::string_view key, int value, Durability durability) {
   const auto it = values_.find(key);
   if (it != values_.end()) {
     if (it->second == value) return;
@@ -427,7 +518,11 @@ void Store::SetInt(std::string_view key, int value) {
   } else {
     values_.emplace(std::string(key), value);
   }
-  if (database_ && !database_->Run(database_->upsert.get(), key, value)) ReportWriteFailure();
+  if (!database_) return;
+  const bool sync = durability == Durability::PowerLoss;
+  if (sync) database_->SetFullSync(true);
+  if (!database_->Run(database_->upsert.get(), key, value)) ReportWriteFailure();
+  if (sync) database_->SetFullSync(false);
 }
 
 void Store::DeleteKey(std::string_view key) {

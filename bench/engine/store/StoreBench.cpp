@@ -1,4 +1,5 @@
-// Costs of the persistent store: reads in the frame loop, write-through updates, start-up.
+// Costs of the persistent store: reads in the frame loop, write-through updates (committed, and
+// synced for progress), start-up.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -62,6 +63,17 @@ void BM_SetIntCommitted(benchmark::State& state) {
   for (auto _ : state) store.SetInt("RateSeen", ++value);
 }
 BENCHMARK(BM_SetIntCommitted);
+
+// A write of progress that must survive a power loss: committed, then the log synced to the disk.
+void BM_SetIntSynced(benchmark::State& state) {
+  ScratchDirectory directory;
+  hr::Store store;
+  store.Open(directory.Path());
+  FillLikeASaveGame(store);
+  int value = 0;
+  for (auto _ : state) store.SetInt("CurrentMission", ++value, hr::Durability::PowerLoss);
+}
+BENCHMARK(BM_SetIntSynced);
 
 void BM_SetIntUnchanged(benchmark::State& state) {
   ScratchDirectory directory;

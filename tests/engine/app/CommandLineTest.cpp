@@ -50,6 +50,10 @@ TEST(CommandLine, ReadsTheProgramsOptions) {
   EXPECT_TRUE(s.verbose);
   EXPECT_EQ(s.gamepadMappingsFile, "pads.txt");
 
+  AppSettings shortest;
+  ASSERT_EQ(Parse({"--frame-time", "0.0001"}, shortest, error), CommandLineResult::Run) << error;
+  EXPECT_FLOAT_EQ(shortest.frameSeconds, kMinimumFrameSeconds);
+
   AppSettings byIndex;
   ASSERT_EQ(Parse({"--scene", "1"}, byIndex, error), CommandLineResult::Run);
   EXPECT_EQ(byIndex.scene->index, 1);
@@ -72,8 +76,18 @@ TEST(CommandLine, BadInputIsAnError) {
       {{"--frames", "--headless"}, "--frames needs N"},
       {{"--frames", "-5"}, "--frames needs a whole number of frames, not \"-5\""},
       {{"--frames", "ten"}, "--frames needs a whole number of frames, not \"ten\""},
-      {{"--frame-time", "0"}, "--frame-time needs seconds above 0 and at most 1, not \"0\""},
-      {{"--frame-time", "nan"}, "--frame-time needs seconds above 0 and at most 1"},
+      // Below 0.1 ms a frame adds nothing to game time: the run would freeze without a word.
+      {{"--frame-time", "0"}, "--frame-time needs seconds from 0.0001 (0.1 ms) to 1, not \"0\""},
+      {{"--frame-time", "1e-45"}, "--frame-time needs seconds from 0.0001 (0.1 ms) to 1, not \"1e-45\""},
+      {{"--frame-time", "0.00009"}, "--frame-time needs seconds from 0.0001"},
+      {{"--frame-time", "1.5"}, "--frame-time needs seconds from 0.0001"},
+      {{"--frame-time", "nan"}, "--frame-time needs seconds from 0.0001"},
+      // An empty path would quietly mean none, or the player's own store.
+      {{"--data-dir", ""}, "--data-dir needs a directory, not an empty path"},
+      {{"--data-dir="}, "--data-dir needs a directory, not an empty path"},
+      {{"--script", ""}, "--script needs a scenario file, not an empty path"},
+      {{"--log", ""}, "--log needs a file, not an empty path"},
+      {{"--script", "."}, "--script needs a scenario file, not the folder \".\""},
       {{"--seed", "x"}, "--seed needs a whole number, not \"x\""},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--test-level", "9"}, "bad value \"9\" for --test-level"},

@@ -35,6 +35,11 @@ public:
     if (countdown > 0 && --countdown == 0) Log::Game("ready");
   }
   void Announce() { Log::Game("announced"); }
+  // More lines than the log keeps, then "announced".
+  void Flood() {
+    for (std::size_t i = 0; i < 3 * Log::kHistoryLines; ++i) Log::Game("noise " + std::to_string(i));
+    Announce();
+  }
   void Arm(bool on) { armed = on; }
   void SetLabel(const std::string& text) { label = text; }
   void Raise(Alarm value) { alarm = value; }
@@ -54,6 +59,7 @@ const auto kSentry = Registration<Sentry>("RunnerTestSentry")
                          .Field("spot", &Sentry::spot)
                          .StaticField("level", &Sentry::level)
                          .Operation("Announce", &Sentry::Announce)
+                         .Operation("Flood", &Sentry::Flood)
                          .Operation("Arm", &Sentry::Arm)
                          .Operation("SetLabel", &Sentry::SetLabel)
                          .Operation("Raise", &Sentry::Raise)
@@ -238,6 +244,17 @@ TEST_F(ScenarioRunnerTest, EachUntilLogConsumesTheLineItMatched) {
       "until log announced 0.5\n");
   EXPECT_EQ(outcome.message, "scenario: line 3: until log announced 0.5: timed out after 0.5 s");
   EXPECT_EQ(Frames(), 30u);
+}
+
+TEST_F(ScenarioRunnerTest, LogChecksHoldOnceTheLinesLeaveTheRecentHistory) {
+  const ScenarioOutcome outcome = Run(
+      "call RunnerTestSentry.Announce\n"
+      "until log announced\n"
+      "call RunnerTestSentry.Flood\n"
+      "until log announced 0.1\n"  // the line after the flood
+      "expect log \"noise 0\"\n"    // long gone from the recent lines: it was printed all the same
+      "until log announced 0.1\n");
+  EXPECT_EQ(outcome.message, "scenario: line 6: until log announced 0.1: timed out after 0.1 s");
 }
 
 TEST_F(ScenarioRunnerTest, UntilTimesOutByFramesWhileTimeIsFrozen) {

@@ -19,7 +19,7 @@ TEST(DiagnosticsTest, ASkipNamesTheComponentTheProblemAndTheStep) {
   GameObject* hall = runtime.CreateActiveScene("test").CreateObject("Hall");
   GameObject* exit = hall->GetScene().CreateObject("Exit", &hall->GetTransform());
   Door* door = exit->AddComponent<Door>();
-  const std::size_t from = Log::History().size();
+  const std::uint64_t from = Log::PrintedCount();
 
   ReportSkip(*door, "Panel is not set", "opening");
   EXPECT_TRUE(Log::Contains("[warning] TestDiagnosticsDoor on Hall/Exit: Panel is not set; opening skipped", from));
@@ -28,7 +28,7 @@ TEST(DiagnosticsTest, ASkipNamesTheComponentTheProblemAndTheStep) {
 
   for (int i = 0; i < 3; ++i) ReportSkipOnce(*door, "no key", "unlocking");
   ReportSkipOnce(*exit->AddComponent<Door>(), "no key", "unlocking");  // another door reports too
-  EXPECT_EQ(Log::History().size() - from, 4u);
+  EXPECT_EQ(Log::PrintedCount() - from, 4u);
 }
 
 #if defined(HR_ASSERTIONS)

@@ -88,10 +88,10 @@ TEST_F(SchedulingTest, ASelfReschedulingCallRunsOncePerFrame) {
 }
 
 TEST_F(SchedulingTest, UnknownOperationsAreRefusedWithOneLine) {
-  const std::size_t before = Log::History().size();
+  const std::uint64_t before = Log::PrintedCount();
   caller->CallLater("Missing", 0.1f);
   EXPECT_EQ(runtime.GetPendingCallCount(), 0u);
-  EXPECT_EQ(Log::History().size(), before + 1);
+  EXPECT_EQ(Log::PrintedCount(), before + 1);
 }
 
 TEST_F(SchedulingTest, DelayedDestructionWaitsForGameTime) {

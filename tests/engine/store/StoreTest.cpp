@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -191,6 +192,8 @@ void WriteGarbage(const fs::path& file) {
                                         << std::string(5000, '\x7f');
 }
 
+void WriteEmptyFile(const fs::path& file) { std::ofstream(file, std::ios::binary).flush(); }
+
 void WriteForeignDatabase(const fs::path& file) {
   ExecuteSql(file, "CREATE TABLE settings(name TEXT, data BLOB);");
 }
@@ -248,6 +251,7 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndReplacedByAFreshStore) {
 
 INSTANTIATE_TEST_SUITE_P(Store, DamagedStoreTest,
   ::testing::Values(DamagedCase{"GarbageBytes", WriteGarbage},
+    DamagedCase{"EmptyFile", WriteEmptyFile},
     DamagedCase{"ForeignDatabase", WriteForeignDatabase},
     DamagedCase{"OurIdWithWrongTable", WriteWrongTable},
     DamagedCase{"TruncatedDatabase", WriteTruncatedDatabase}),
@@ -310,6 +314,103 @@ TEST_F(StoreTest, ReadOnlyDatabaseIsReadAndLeftAlone) {
   EXPECT_EQ(store.GetInt("Unlocked"), 4);
   EXPECT_TRUE(ReadBytes(DatabasePath()) == before) << "the read-only file was changed";
   EXPECT_EQ(WarningLines().size(), 1u);
+}
+
+// Runs `body` in a child process and gives its exit code; an abort (an escaped exception) or a
+// sanitizer report reads as -1.
+int ExitCodeOfChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Opens the store in memory with one line, and keeps writes for the session.
+int OpensInMemoryWithOneLine(const fs::path& dataDir) {
+  Log::ClearHistory();
+  Store store;
+  if (store.Open(dataDir) || store.IsPersistent()) return 10;
+  store.SetInt("Unlocked", 2);
+  if (store.GetInt("Unlocked") != 2) return 11;
+  int lines = 0;
+  for (const std::string& line : Log::History()) lines += line.rfind("[warning] store:", 0) == 0;
+  return lines == 1 ? 0 : 12;
+}
+
+TEST_F(StoreTest, PathsThatCannotBeExaminedFallBackToMemory) {
+  struct Case {
+    const char* name;
+    // Sets the directory up, in the child process that opens the store; false to skip.
+    bool (*prepare)(const fs::path& root, const fs::path& dataDir);
+  };
+  const Case cases[] = {
+    {"store.db is a symlink loop", [](const fs::path&, const fs::path& dataDir) {
+       fs::create_directories(dataDir);
+       fs::create_symlink(Store::kFileName, dataDir / Store::kFileName);
+       return true;
+     }},
+    {"the data directory cannot be searched", [](const fs::path& root, const fs::path& dataDir) {
+       fs::create_directories(dataDir);
+       fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_write);
+       if (geteuid() != 0) return true;
+       // Root searches anything: become a player who may reach the directory but not enter it.
+       for (fs::path dir = dataDir.parent_path(); dir != root.parent_path(); dir = dir.parent_path())
+         fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+       return setgid(65534) == 0 && setuid(65534) == 0;
+     }},
+  };
+  for (const Case& c : cases) {
+    std::error_code ec;
+    fs::permissions(dataDir_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_ / "data", ec);
+    EXPECT_EQ(ExitCodeOfChild([&] {
+      return c.prepare(root_, dataDir_) ? OpensInMemoryWithOneLine(dataDir_) : 77;
+    }), 0) << c.name;
+  }
+}
+
+TEST_F(StoreTest, OneStoreWritesADataDirectoryAtATime) {
+  Store first;
+  ASSERT_TRUE(first.Open(dataDir_));
+  first.SetInt("Unlocked", 1);
+
+  // A second instance, here and in another process, reads the saved progress and writes nothing.
+  Store second;
+  EXPECT_FALSE(second.Open(dataDir_));
+  EXPECT_FALSE(second.IsPersistent());
+  EXPECT_EQ(second.GetInt("Unlocked"), 1) << "the saved progress is read";
+  second.SetInt("Unlocked", 3);
+  ASSERT_EQ(WarningLines().size(), 1u);
+  EXPECT_NE(WarningLines()[0].find("another instance of the game is using"), std::string::npos)
+    << WarningLines()[0];
+  EXPECT_EQ(ExitCodeOfChild([&] {
+    Store other;
+    const bool opened = other.Open(dataDir_);
+    other.SetInt("Unlocked", 4);
+    return opened ? 1 : other.GetInt("CurrentMission") == 0 ? 0 : 2;
+  }), 0);
+
+  first.SetInt("CurrentMission", 2, Durability::PowerLoss);
+  first.Close();
+  Store third;  // the lock went with the first store
+  ASSERT_TRUE(third.Open(dataDir_));
+  EXPECT_EQ(third.GetInt("Unlocked"), 1) << "a second instance wrote over the first";
+  EXPECT_EQ(third.GetInt("CurrentMission"), 2);
+}
+
+TEST(StoreCounters, SaturatingAddHoldsAtTheLimits) {
+  struct Case {
+    int value, delta, sum;
+  };
+  const Case cases[] = {
+    {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 1, INT_MAX}, {INT_MIN, -1, INT_MIN},
+    {INT_MIN + 1, -1, INT_MIN}, {INT_MIN, 1, INT_MIN + 1}, {INT_MAX, -1, INT_MAX - 1},
+    {0, -1, -1}, {INT_MAX, INT_MIN, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SaturatingAdd(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
+  }
 }
 
 TEST(StoreDataDirectory, FollowsTheBaseDirectoryRules) {
