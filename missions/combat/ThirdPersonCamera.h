@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/audio/AudioClip.h"
 
 namespace hr {
 class Batch2D;
@@ -32,6 +33,10 @@ public:
   static constexpr float kLookMetres = 200.0f;    // the look point when nothing is in the way
   static constexpr float kHitMarkerSeconds = 0.25f;
   static constexpr float kKillMarkerSeconds = 0.45f;  // the marker of a hit that killed
+  static constexpr float kHeadMarkerSeconds = 0.35f;  // the marker of a head hit
+
+  // What the last shot that struck did, for the hit marker: the strongest wins.
+  enum class MarkerKind { Hit, Head, Kill };
 
   // [SECTION] Set in the scene
   hr::Ref<hr::GameObject> Target;                 // the followed character
@@ -42,6 +47,7 @@ public:
   bool IsCrosshairEnabled = true;
   std::shared_ptr<hr::Texture> Crosshair;         // drawn only when set
   float CrosshairSize = 0.06f;                    // side, as a fraction of the screen height
+  hr::AudioClipPtr KillSound;                     // played once on this object's source on a kill
 
   // [SECTION] State
   float Horizontal = 0.0f;  // yaw, degrees, -180 to 180; at the start, the target's heading
@@ -63,10 +69,19 @@ public:
   static hr::Color CrosshairColor(bool gotEnemy) {
     return gotEnemy ? hr::Color::Red() : hr::Color::White();
   }
-  // The hit marker's colour at full strength: white for a hit, red for a kill.
-  static hr::Color HitMarkerColor(bool killed) {
-    return killed ? hr::Color{1.0f, 0.22f, 0.18f, 1.0f} : hr::Color::White();
+  // The hit marker's colour at full strength: white for a hit, amber for a head hit, red for
+  // a kill.
+  static hr::Color HitMarkerColor(MarkerKind kind) {
+    switch (kind) {
+      case MarkerKind::Kill: return {1.0f, 0.22f, 0.18f, 1.0f};
+      case MarkerKind::Head: return {1.0f, 0.72f, 0.16f, 1.0f};
+      case MarkerKind::Hit: break;
+    }
+    return hr::Color::White();
   }
+  // The marker shown now (Hit when none is up), and how many kills the camera has confirmed.
+  MarkerKind GetMarkerKind() const;
+  int GetConfirmedKills() const { return confirmedKills_; }
 
   void OnStart() override;
   void OnLateUpdate() override;
@@ -78,6 +93,8 @@ private:
   // Where the crosshair's centre goes this frame, pixels from the top-left.
   hr::Vec2 CrosshairPosition(const hr::Vec2& screen) const;
   void NoteHits(const hr::CharacterMotor& motor);
+  // Counts a kill and plays KillSound.
+  void ConfirmKill();
   void DrawHitMarker(hr::Batch2D& overlay, const hr::Vec2& centre, float side) const;
 
   hr::Ref<hr::FollowCamera> rig_;
@@ -88,4 +105,7 @@ private:
   int lastGunHits_ = 0;
   double hitMarkerUntil_ = -1.0;      // unscaled seconds
   double killMarkerUntil_ = -1.0;
+  double headMarkerUntil_ = -1.0;
+  int confirmedKills_ = 0;
+  hr::Ref<hr::GameObject> lastKilled_;  // the body whose kill was confirmed last
 };

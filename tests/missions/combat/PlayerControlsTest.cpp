@@ -315,15 +315,21 @@ TEST_F(FollowCameraRulesTest, TheHitMarkerTurnsRedForTheShotThatKills) {
     runtime.Tick(kFrame);  // the camera sees the delivered hit a frame later
   };
   fireUntilHit(80.0f);
+  using Kind = ThirdPersonCamera::MarkerKind;
   ASSERT_EQ(health->Health, 30.0f);
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(false)), 4);
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 0);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Hit)), 4);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
   Run(0.6f);
   fireUntilHit(30.0f);
   ASSERT_TRUE(health->IsDepleted());
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 4);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 4);
+  EXPECT_EQ(camera->GetConfirmedKills(), 1);
   Run(ThirdPersonCamera::kKillMarkerSeconds);
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 0);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
+  // More shots into the body mark hits; the kill was confirmed once.
+  fireUntilHit(-20.0f);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
+  EXPECT_EQ(camera->GetConfirmedKills(), 1);
 }
 
 TEST(FollowCameraRules, TheCrosshairShiftsByTheKickTimesTheRecoilIntensity) {
