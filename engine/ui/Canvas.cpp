@@ -34,6 +34,7 @@ const auto kRegistration = Registration<Canvas>("Canvas")
                                .Field("referenceResolution", &Canvas::referenceResolution)
                                .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
                                .Field("scaleFactor", &Canvas::scaleFactor)
+                               .Operation("SetHeld", &Canvas::SetHeld)
                                .Operation("SetEnabled", &Canvas::SetEnabled);
 }  // namespace
 

@@ -26,6 +26,12 @@ public:
   // the same layout holds on 16:9, 4:3 and 21:9 screens.
   float matchWidthOrHeight = 1.0f;
   float scaleFactor = 1.0f;  // ConstantPixelSize only
+  // Held back: the tree draws nothing and takes no pointer, while the enabled flag (which the
+  // game switches) stays as it is. A cut scene holds the play controls this way.
+  void SetHeld(bool held) { held_ = held; }
+  bool IsHeld() const { return held_; }
+  // Neither switched off nor held back.
+  bool IsShown() const { return IsEnabled() && !held_; }
 
   // Screen pixels per canvas unit for a screen of `screenPixels`.
   float ComputeScale(const Vec2& screenPixels) const;
@@ -39,6 +45,7 @@ private:
 
   float scale_ = 1.0f;
   Vec2 size_{0.0f};
+  bool held_ = false;
 };
 
 }  // namespace hr

@@ -47,6 +47,7 @@ void UiLayout::Update(Runtime& runtime, const Vec2& screenPixels, float unscaled
   const Vec2 screen = glm::max(screenPixels, Vec2(1.0f));
   for (Component* component : found_) {
     auto* canvas = static_cast<Canvas*>(component);
+    if (canvas->IsHeld()) continue;
     const float scale = canvas->ComputeScale(screen);
     canvas->scale_ = scale;
     canvas->size_ = screen / scale;
@@ -74,8 +75,8 @@ void UiLayout::Visit(GameObject& object, const UiRect& parentRect, const Frame& 
     if (&type == &rectTransformType_) {
       if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
     } else if (&type == &canvasType_) {
-      // A switched-off inner canvas hides its whole tree.
-      if (!isRoot && !component->IsEnabled()) {
+      // A switched-off (or held) inner canvas hides its whole tree.
+      if (!isRoot && !static_cast<Canvas*>(component)->IsShown()) {
         selectables_.resize(firstSelectable);
         return;
       }

@@ -115,6 +115,11 @@ void ThirdPersonCamera::OnStart() {
 }
 
 void ThirdPersonCamera::OnLateUpdate() {
+  Follow();
+  DrawCrosshair();
+}
+
+void ThirdPersonCamera::Follow() {
   const float timeScale = GetRuntime().GetTimeScale();
   if (!(timeScale > 0.0f) || !Target) return;
 
@@ -208,7 +213,10 @@ hr::Vec2 ThirdPersonCamera::CrosshairPosition(const hr::Vec2& screen) const {
   return CrosshairCentre(screen, hr::Vec2(aims), hr::Vec2(points), gun->GetRecoilIntensity());
 }
 
-void ThirdPersonCamera::OnGui() {
+// Drawn in the late update, before the UI's canvases are laid over the 2D layer: every panel
+// (pause, results, the tutorial) covers the crosshair and the marker. The rig places the camera
+// after this step, so the kick's offset is a frame old; the crosshair itself stays centred.
+void ThirdPersonCamera::DrawCrosshair() {
   if (!(GetRuntime().GetTimeScale() > 0.0f) || !IsCrosshairEnabled || !Crosshair) return;
   hr::RenderSystem* render = GetRuntime().GetService<hr::RenderSystem>();
   if (!render) return;

@@ -85,10 +85,13 @@ public:
 
   void OnStart() override;
   void OnLateUpdate() override;
-  void OnGui() override;
 
 private:
   hr::CharacterMotor* TargetMotor();
+  // Turns with the camera stick and aims (only while the game runs and a target is set).
+  void Follow();
+  // The crosshair and the hit marker (only while the game runs, the crosshair enabled and set).
+  void DrawCrosshair();
   void Aim(hr::CharacterMotor& motor);
   // Where the crosshair's centre goes this frame, pixels from the top-left.
   hr::Vec2 CrosshairPosition(const hr::Vec2& screen) const;

@@ -100,7 +100,7 @@ bool IsUnderShownControls(const GameObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
     const GameObject& level = t->GetGameObject();
     const Canvas* canvas = level.GetComponent<Canvas>();
-    if (canvas && !canvas->IsEnabled()) return false;
+    if (canvas && !canvas->IsShown()) return false;
     const TouchLayout* layout = level.GetComponent<TouchLayout>();
     if (layout && !layout->IsEnabled()) return false;
   }
