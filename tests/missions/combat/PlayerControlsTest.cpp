@@ -10,6 +10,9 @@
 #include "engine/render/NullWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "missions/combat/Gun.h"
 #include "missions/combat/PlayerController.h"
 #include "missions/combat/ThirdPersonCamera.h"
@@ -330,6 +333,21 @@ TEST_F(FollowCameraRulesTest, TheHitMarkerTurnsRedForTheShotThatKills) {
   fireUntilHit(-20.0f);
   EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
   EXPECT_EQ(camera->GetConfirmedKills(), 1);
+}
+
+// A panel of the UI (the pause panel, up for 0.6 s before the freeze) covers the crosshair: the
+// crosshair goes into the 2D layer before the canvases do.
+TEST_F(FollowCameraRulesTest, PanelsAreDrawnOverTheCrosshair) {
+  hr::UiSystem ui{runtime};
+  hr::GameObject* panel = Object("Panel", {0, 0, 0});
+  panel->AddComponent<hr::Canvas>();
+  panel->AddComponent<hr::UiImage>()->color = hr::Color{0.1f, 0.2f, 0.3f, 1.0f};
+  runtime.Tick(kFrame);
+  const auto vertices = renderSystem.GetOverlay().GetVertices();
+  ASSERT_GE(vertices.size(), 8u);
+  EXPECT_EQ(DrawnCrosshair(), hr::Color::White());
+  const glm::vec4 last = hr::UnpackColor(vertices[vertices.size() - 1].color);
+  EXPECT_NEAR(last.b, 0.3f, 0.01f);
 }
 
 TEST(FollowCameraRules, TheCrosshairShiftsByTheKickTimesTheRecoilIntensity) {
