@@ -124,7 +124,9 @@ void ThirdPersonCamera::Follow() {
   if (!(timeScale > 0.0f) || !Target) return;
 
   if (RotateWhenUnlocked) {
-    const hr::Runtime& runtime = GetRuntime();
+    hr::Runtime& runtime = GetRuntime();
+    // The crosshair resting on an enemy slows a finger's turn so that it stays there.
+    hr::TouchControls::SetAimSlowdown(runtime, GotEnemy ? AimSlowdown : 1.0f);
     TurnAngles(Horizontal, Vertical, hr::TouchControls::GetAxis(runtime, "MX"),
                hr::TouchControls::GetAxis(runtime, "MY"), HorizontalRotateSpeed, VerticalRotateSpeed,
                timeScale);
@@ -270,6 +272,7 @@ const auto kRegistration = hr::Registration<ThirdPersonCamera>("ThirdPersonCamer
                                .Field("Crosshair", &ThirdPersonCamera::Crosshair)
                                .Field("CrosshairSize", &ThirdPersonCamera::CrosshairSize)
                                .Field("KillSound", &ThirdPersonCamera::KillSound)
+                               .Field("AimSlowdown", &ThirdPersonCamera::AimSlowdown)
                                .Field("Horizontal", &ThirdPersonCamera::Horizontal)
                                .Field("Vertical", &ThirdPersonCamera::Vertical)
                                .Field("GotEnemy", &ThirdPersonCamera::GotEnemy)

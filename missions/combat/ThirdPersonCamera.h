@@ -48,6 +48,7 @@ public:
   std::shared_ptr<hr::Texture> Crosshair;         // drawn only when set
   float CrosshairSize = 0.06f;                    // side, as a fraction of the screen height
   hr::AudioClipPtr KillSound;                     // played once on this object's source on a kill
+  float AimSlowdown = 0.5f;                       // the fingers' turn while on an enemy (1: none)
 
   // [SECTION] State
   float Horizontal = 0.0f;  // yaw, degrees, -180 to 180; at the start, the target's heading

@@ -72,7 +72,19 @@ TouchControls* TouchControls::Find(const Runtime& runtime, std::string_view name
 
 float TouchControls::GetAxis(const Runtime& runtime, std::string_view name) {
   const TouchControls* controls = Find(runtime, name);
-  return controls ? controls->controls_.GetAxis(name) : 0.0f;
+  if (!controls) return 0.0f;
+  const float value = controls->controls_.GetAxis(name);
+  if (controls->aimSlowdown_ == 1.0f) return value;
+  const float slowed = controls->aimSlowdown_ - 1.0f;
+  if (name == VirtualControls::kAxisNames[VirtualControls::kMX]) return value + controls->fingerLook_.x * slowed;
+  if (name == VirtualControls::kAxisNames[VirtualControls::kMY]) return value + controls->fingerLook_.y * slowed;
+  return value;
+}
+
+void TouchControls::SetAimSlowdown(Runtime& runtime, float factor) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (!controls || !controls->settings_.aimSlowdown) return;
+  controls->aimSlowdown_ = std::isfinite(factor) ? std::clamp(factor, 0.0f, 1.0f) : 1.0f;
 }
 
 bool TouchControls::GetButton(const Runtime& runtime, std::string_view name) {
@@ -164,6 +176,8 @@ void TouchControls::Update() {
 
   controls_.BeginFrame();
   uiLaidOut_ = false;
+  aimSlowdown_ = 1.0f;
+  fingerLook_ = Vec2(0.0f);
   const TouchLayout* layout = GetLayout();
   PlaceControls(layout);
 
@@ -219,6 +233,7 @@ void TouchControls::FeedTouches(const TouchLayout* layout) {
     const Vec2 look = surface_.GetLookDelta() * (sensitivity / std::max(screen_.y, 1.0f));
     controls_.AddAxis(VirtualControls::kMX, look.x);
     controls_.AddAxis(VirtualControls::kMY, -look.y);  // screen y grows downwards; "MY" is up
+    fingerLook_ = Vec2(look.x, -look.y);
   }
   for (std::size_t i = 0; i < controls_.GetButtonCount(); ++i) {
     const int button = int(i);

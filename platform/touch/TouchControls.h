@@ -36,6 +36,7 @@ struct TouchSettings {
   DesktopSettings desktop;
   float fadeOutSeconds = 0.5f;  // of the on-screen controls, once the desktop's devices are used
   float fadeInSeconds = 0.15f;  // once a finger touches the screen
+  bool aimSlowdown = true;      // the game may slow the fingers' camera drag (SetAimSlowdown)
 };
 
 class TouchControls {
@@ -54,6 +55,13 @@ public:
   static bool GetButtonDown(const Runtime& runtime, std::string_view name);
   // Went up this frame.
   static bool GetButtonUp(const Runtime& runtime, std::string_view name);
+
+  // [SECTION] Aim slowdown, driven by the game each frame before it reads "MX"/"MY": the
+  // fingers' camera drag of this frame is scaled by `factor` (0 to 1; 1 is none), as when the
+  // crosshair rests on an enemy. A mouse, a controller and scenario overrides are never slowed,
+  // nor is anything while TouchSettings::aimSlowdown is off. Back to 1 at each frame's start.
+  static void SetAimSlowdown(Runtime& runtime, float factor);
+  float GetAimSlowdown() const { return aimSlowdown_; }
 
   // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), on the runtime's
   // controls, seen by the next frame. False for an unknown name, a bad value, or no controls
@@ -125,6 +133,8 @@ private:
 
   Vec2 screen_{1280.0f, 720.0f};
   Vec2 fallbackScreen_{1280.0f, 720.0f};
+  Vec2 fingerLook_{0.0f};     // this frame's "MX"/"MY" from the fingers' drag
+  float aimSlowdown_ = 1.0f;
   float fade_ = 1.0f;
   bool touchInUse_ = true;
   // Where the stick is drawn: it glides back to rest after the thumb lifts.

@@ -155,6 +155,38 @@ TEST_F(TouchControlsTest, DraggingOnTheRightHalfGivesCameraDeltasScaledToTheScre
   }
 }
 
+// The game's aim slowdown scales a finger's turn in the frame it is set, never the mouse's, and
+// lapses at the next frame unless set again; switched off in the settings it does nothing.
+TEST_F(TouchControlsTest, TheAimSlowdownScalesOnlyTheFingersTurnForTheFrame) {
+  const float full = 0.1f * layout->LookSensitivity;
+  const Vec2 start{960, 216};
+  Frame([&] { input.BeginTouch(5, start); });
+  Frame([&] { input.MoveTouch(5, start + Vec2(72, -36)); });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full * 0.5f, 1e-4f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MY"), full * 0.25f, 1e-4f);
+  Frame([&] { input.MoveTouch(5, start + Vec2(144, -36)); });
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full, 1e-4f);  // not set again: lapsed
+  Frame([&] { input.EndTouch(5, start); });
+
+  Frame([&] { input.MovePointer({640, 360}); });
+  Frame([&] {
+    input.PressKey(KeyCode::Mouse1);
+    input.MovePointer({712, 360});
+  });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), 72.0f / 720.0f * touch->GetSettings().desktop.mouseSensitivity,
+              1e-4f);
+  Frame([&] { input.ReleaseKey(KeyCode::Mouse1); });
+
+  touch->GetSettings().aimSlowdown = false;
+  Frame([&] { input.BeginTouch(6, start); });
+  Frame([&] { input.MoveTouch(6, start + Vec2(72, 0)); });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full, 1e-4f);
+  Frame([&] { input.EndTouch(6, start); });
+}
+
 // [SECTION] Buttons
 
 TEST_F(TouchControlsTest, AButtonIsDownHeldAndUpFrameByFrameAndKeptWhenTheThumbSlidesOff) {
