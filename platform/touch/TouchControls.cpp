@@ -81,6 +81,22 @@ float TouchControls::GetAxis(const Runtime& runtime, std::string_view name) {
   return value;
 }
 
+void TouchControls::SetWeaponSlot(Runtime& runtime, int slot, TouchIcon icon, float clip) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (!controls || slot < 0 || slot >= kWeaponSlots) return;
+  controls->slots_[static_cast<std::size_t>(slot)] = {icon, std::isfinite(clip) ? clip : -1.0f};
+}
+
+void TouchControls::SetCurrentWeaponSlot(Runtime& runtime, int slot) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (controls) controls->currentSlot_ = slot >= 0 && slot < kWeaponSlots ? slot : -1;
+}
+
+const TouchControls::WeaponSlotLook& TouchControls::GetWeaponSlot(int slot) const {
+  static const WeaponSlotLook kNone;
+  return slot >= 0 && slot < kWeaponSlots ? slots_[static_cast<std::size_t>(slot)] : kNone;
+}
+
 void TouchControls::SetAimSlowdown(Runtime& runtime, float factor) {
   TouchControls* controls = runtime.GetService<TouchControls>();
   if (!controls || !controls->settings_.aimSlowdown) return;
@@ -296,8 +312,15 @@ void TouchControls::Draw(Batch2D& batch) const {
     // Lit by whatever holds the name, so keys and scenario presses show on the buttons too.
     for (const TouchLayout::Placed& placed : placed_) {
       const int button = placed.target.button;
-      art.DrawButton(batch, placed.target.centre, placed.target.radius, placed.icon,
-                     surface_.IsHeld(button) || controls_.GetButton(button), layoutOpacity);
+      const bool pressed = surface_.IsHeld(button) || controls_.GetButton(button);
+      if (placed.weaponSlot >= 0) {
+        const WeaponSlotLook& look = GetWeaponSlot(placed.weaponSlot);
+        art.DrawWeaponSlot(batch, placed.target.centre, placed.target.radius, placed.icon, look.icon,
+                           placed.weaponSlot == currentSlot_, pressed, look.clip, layoutOpacity);
+      } else {
+        art.DrawButton(batch, placed.target.centre, placed.target.radius, placed.icon, pressed,
+                       layoutOpacity);
+      }
     }
   }
   for (const TouchTarget& target : targets_) {

@@ -15,6 +15,7 @@
 // a finger touches the screen.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,19 @@ public:
   // nor is anything while TouchSettings::aimSlowdown is off. Back to 1 at each frame's start.
   static void SetAimSlowdown(Runtime& runtime, float factor);
   float GetAimSlowdown() const { return aimSlowdown_; }
+
+  // [SECTION] Weapon slots as the game has them: the icon of what each slot holds (None: the
+  // slot's digit), the clip left of it (0 to 1; below 0 shows no bar), and the slot in the hands
+  // (lit; -1 none). They stay until set again. Out-of-range slots are ignored.
+  struct WeaponSlotLook {
+    TouchIcon icon = TouchIcon::None;
+    float clip = -1.0f;
+  };
+  static constexpr int kWeaponSlots = 4;
+  static void SetWeaponSlot(Runtime& runtime, int slot, TouchIcon icon, float clip);
+  static void SetCurrentWeaponSlot(Runtime& runtime, int slot);
+  const WeaponSlotLook& GetWeaponSlot(int slot) const;
+  int GetCurrentWeaponSlot() const { return currentSlot_; }
 
   // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), on the runtime's
   // controls, seen by the next frame. False for an unknown name, a bad value, or no controls
@@ -133,6 +147,8 @@ private:
 
   Vec2 screen_{1280.0f, 720.0f};
   Vec2 fallbackScreen_{1280.0f, 720.0f};
+  std::array<WeaponSlotLook, kWeaponSlots> slots_{};
+  int currentSlot_ = -1;
   Vec2 fingerLook_{0.0f};     // this frame's "MX"/"MY" from the fingers' drag
   float aimSlowdown_ = 1.0f;
   float fade_ = 1.0f;

@@ -83,6 +83,7 @@ void TouchLayout::Place(const Vec2& screen, const VirtualControls& controls, Tou
       const Vec2 centre{screen.x * 0.5f + (float(slot) - 1.5f) * kSlotSpacing * buttons,
                         screen.y - kSlotInset * buttons};
       add(name, centre, kSlotRadius * buttons, TouchIcon(int(TouchIcon::Slot1) + slot), false);
+      out.back().weaponSlot = slot;
     }
   }
 

@@ -34,6 +34,7 @@ public:
   struct Placed {
     TouchTarget target;
     TouchIcon icon = TouchIcon::None;
+    int weaponSlot = -1;  // 0 to 3 for the weapon slots' buttons
   };
   // Places the controls for a screen of `screen` pixels: the stick and drag zones, and one
   // entry per standard button in `out` (cleared first; it keeps its capacity).
