@@ -71,6 +71,31 @@ TEST_F(PlayerControlsTest, WeaponSlotThreeIsTakenAtTheStartAndTheSlotButtonsChan
   hr::TouchControls::ReleaseButton(runtime, "1");
 }
 
+// The touch layer's weapon slots show what each slot holds, its clip and the one in the hands.
+TEST_F(PlayerControlsTest, TheWeaponSlotsShowWhatEachHoldsItsClipAndTheOneInTheHands) {
+  motor->Weapons[1]->SetName("Pistol");
+  motor->Weapons[2]->SetName("Flamer");  // no icon of its own: the slot's digit
+  motor->Weapons[3]->SetName("Rifle");
+  guns[3]->ClipSize = 30;
+  guns[3]->Clip = 6;
+  Settle();
+  struct Case {
+    int slot;
+    hr::TouchIcon icon;
+    float clip;
+  };
+  for (const Case c : {Case{0, hr::TouchIcon::Hands, -1.0f}, Case{1, hr::TouchIcon::Pistol, 1.0f},
+                       Case{2, hr::TouchIcon::None, 1.0f}, Case{3, hr::TouchIcon::Rifle, 0.2f}}) {
+    EXPECT_EQ(touch.GetWeaponSlot(c.slot).icon, c.icon) << c.slot;
+    EXPECT_FLOAT_EQ(touch.GetWeaponSlot(c.slot).clip, c.clip) << c.slot;
+  }
+  EXPECT_EQ(touch.GetCurrentWeaponSlot(), 3);
+  motor->Weapons[2] = nullptr;  // an empty slot past the hands: the digit, no bar
+  Run(0.1f);
+  EXPECT_EQ(touch.GetWeaponSlot(2).icon, hr::TouchIcon::None);
+  EXPECT_LT(touch.GetWeaponSlot(2).clip, 0.0f);
+}
+
 // The motor changes weapon only on the ground; a player who starts off it (shown before the floor
 // exists, or dropped in) still gets slot 3 when he lands.
 TEST_F(PlayerControlsTest, AStartInTheAirTakesSlotThreeOnLanding) {
