@@ -26,6 +26,10 @@ public:
   // the same layout holds on 16:9, 4:3 and 21:9 screens.
   float matchWidthOrHeight = 1.0f;
   float scaleFactor = 1.0f;  // ConstantPixelSize only
+  // ScaleWithScreenSize: the canvas is never narrower than this share of the reference width,
+  // so a portrait or square screen shrinks the UI to fit across instead of cutting off both
+  // sides (0 lets it be cut).
+  float minimumWidthShare = 0.75f;
   // Held back: the tree draws nothing and takes no pointer, while the enabled flag (which the
   // game switches) stays as it is. A cut scene holds the play controls this way.
   void SetHeld(bool held) { held_ = held; }

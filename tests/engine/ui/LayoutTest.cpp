@@ -68,12 +68,17 @@ TEST(CanvasTest, ScaleFollowsTheScreenByWidthHeightOrABlend) {
       {{2400, 1080}, 0.5f, std::sqrt(1.5f * 1.875f)},
       {{960, 720}, 1.0f, 1.0f},      // 4:3
       {{960, 720}, 0.0f, 0.75f},
+      {{720, 1280}, 1.0f, 0.75f},    // portrait: shrunk to keep 960 of the 1280 across
+      {{1080, 1080}, 1.0f, 1.125f},  // square: 1080 / 960, not 1.5
   };
   for (const ScaleCase& c : cases) {
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->ComputeScale(c.screen), c.expected, 1e-4f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+  canvas->minimumWidthShare = 0.0f;  // off: by height, the sides cut
+  canvas->matchWidthOrHeight = 1.0f;
+  EXPECT_NEAR(canvas->ComputeScale({720, 1280}), 1280.0f / 720.0f, 1e-4f);
   canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas->scaleFactor = 2.0f;
   EXPECT_FLOAT_EQ(canvas->ComputeScale({2400, 1080}), 2.0f);
