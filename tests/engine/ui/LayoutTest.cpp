@@ -104,6 +104,26 @@ TEST_F(LayoutTest, ACornerButtonKeepsItsMarginOnWideAndNarrowScreens) {
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->GetSize().x, 1600.0f);
 }
 
+// With the safe area on, a corner button keeps its margin from the safe area's corner; off (the
+// default) it is back at the screen's.
+TEST_F(LayoutTest, TheSafeAreaMovesCanvasesInsideItsMarginsWhenOn) {
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* pause = MakeBox("Pause", canvas, 0, 0, 160, 80);
+  auto* rect = pause->GetComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(1.0f);
+  rect->anchoredPosition = {-20, -20};
+  ui.SetScreenSize({2400, 1080});
+  EXPECT_FALSE(ui.IsSafeAreaEnabled());
+  ui.SetSafeAreaMargins({0.05f, 0.0f, 0.05f, 0.1f});  // 120 px at each side, 108 at the bottom
+  ui.SetSafeAreaEnabled(true);
+  ui.UpdateLayout();
+  const float scale = 972.0f / 720.0f;  // the height left, by height
+  ExpectRect(rect->GetScreenRect(), {2400 - 120 - 180 * scale, 1080 - 108 - 100 * scale, 160 * scale, 80 * scale});
+  ui.SetSafeAreaEnabled(false);
+  ui.UpdateLayout();
+  ExpectRect(rect->GetScreenRect(), {2130, 930, 240, 120});
+}
+
 TEST_F(LayoutTest, ScaleActsAboutThePivotAndCarriesToChildren) {
   GameObject* canvas = MakeCanvas("Canvas");
   GameObject* panel = scene->CreateObject("Panel", &canvas->GetTransform());
