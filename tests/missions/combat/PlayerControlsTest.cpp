@@ -360,6 +360,50 @@ TEST_F(FollowCameraRulesTest, TheHitMarkerTurnsRedForTheShotThatKills) {
   EXPECT_EQ(camera->GetConfirmedKills(), 1);
 }
 
+// A shot into a character's head band takes double and lights the amber marker; one into its
+// chest takes the gun's damage and the white one.
+TEST_F(FollowCameraRulesTest, AHeadHitTakesDoubleAndShowsItsOwnMarker) {
+  hr::GameObject* rifle = Object("Rifle", {0.25f, 1.4f, -2.7f}, player);
+  Gun* gun = rifle->AddComponent<Gun>();
+  gun->Character = player;
+  gun->RayLayer = hr::LayerMask::All();
+  gun->Damage = 10.0f;
+  gun->Rate = 2.0f;
+  motor->Weapons = {nullptr, rifle};
+  motor->RequestWeapon(1);
+  Run(0.6f);
+  using Kind = ThirdPersonCamera::MarkerKind;
+  struct Case {
+    const char* what;
+    float feet;  // the shot crosses z = 10 about 1.41 m up
+    float taken;
+    Kind marker;
+  };
+  for (const Case c : {Case{"head", -0.3f, 20.0f, Kind::Head}, Case{"chest", 0.0f, 10.0f, Kind::Hit}}) {
+    SCOPED_TRACE(c.what);
+    hr::GameObject* ground = Box("Ground", {0, c.feet - 0.5f, 10}, {4, 1, 4});
+    hr::GameObject* enemy = Object("Enemy", {0, c.feet, 10});
+    auto* capsule = enemy->AddComponent<hr::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    enemy->AddComponent<hr::CharacterMotor>();
+    auto* health = enemy->AddComponent<hr::CharacterHealth>();
+    health->SetHealth(100.0f);
+    Run(0.1f);
+    for (int frame = 0; frame < 60 && health->Health == 100.0f; ++frame) {
+      motor->RequestFire();
+      runtime.Tick(kFrame);
+    }
+    runtime.Tick(kFrame);  // the camera sees the delivered hit a frame later
+    EXPECT_FLOAT_EQ(100.0f - health->Health, c.taken);
+    EXPECT_EQ(camera->GetMarkerKind(), c.marker);
+    runtime.Destroy(*enemy);
+    runtime.Destroy(*ground);
+    Run(0.6f);
+  }
+}
+
 // A panel of the UI (the pause panel, up for 0.6 s before the freeze) covers the crosshair: the
 // crosshair goes into the 2D layer before the canvases do.
 TEST_F(FollowCameraRulesTest, PanelsAreDrawnOverTheCrosshair) {
