@@ -14,6 +14,7 @@ hr_add_level0_scenario(level0_fail)
 # to 40 s; crouched in cover the player outlasts 40 s.
 hr_add_level0_scenario(level0_balance_open)
 hr_add_level0_scenario(level0_balance_cover)
+hr_add_level0_scenario(level0_intro_skip)
 hr_add_level0_scenario(level0_win)
 hr_add_level0_scenario(level0_win_menu)
 hr_add_level0_scenario(level0_skin)

@@ -71,9 +71,9 @@ TEST_F(CharacterHealthTest, HitsInTheHeadBandOfACharacterCountDouble) {
     capsule->height = 1.8f;
     capsule->center = {0.0f, 0.9f, 0.0f};
     if (motor) made->AddComponent<CharacterMotor>();
-    auto* made_health = made->AddComponent<CharacterHealth>();
-    made_health->SetHealth(100);
-    return made_health;
+    auto* madeHealth = made->AddComponent<CharacterHealth>();
+    madeHealth->SetHealth(100);
+    return madeHealth;
   };
   CharacterHealth* enemy = body(true, "Enemy");
   struct Case {
