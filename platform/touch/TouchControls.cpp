@@ -17,7 +17,6 @@
 namespace hr {
 namespace {
 
-constexpr float kReferenceHeight = 720.0f;
 constexpr float kKnobRadius = 34.0f;        // 720p pixels
 constexpr float kStickReturnSeconds = 0.08f;  // time constant of the glide back to rest
 constexpr float kIdleStickOpacity = 0.6f;   // the resting stick only shows where to put the thumb
@@ -296,7 +295,7 @@ void TouchControls::Draw(Batch2D& batch) const {
   if (fade_ <= 0.01f || (!layout && targets_.empty())) return;
   const TouchArt& art = TouchArt::Get();
   const Texture* texture = &art.GetTexture();
-  const float scale = screen_.y / kReferenceHeight;
+  const float scale = TouchScreenScale(screen_);
 
   const float layoutOpacity = layout ? std::clamp(layout->Opacity, 0.0f, 1.0f) * fade_ : fade_;
   if (layout) {

@@ -15,8 +15,6 @@
 namespace hr {
 namespace {
 
-constexpr float kReferenceHeight = 720.0f;
-
 // The right thumb's cluster, in 720p pixels: the fire button's centre from the bottom-right
 // corner, and the small buttons on an arc around it (angles counter-clockwise from the right).
 constexpr float kFireInset = 165.0f;
@@ -42,7 +40,7 @@ constexpr float kStickRestInset = 185.0f;
 constexpr float kAimThreshold = 8.0f;
 
 float ScreenScale(const Vec2& screen) {
-  return screen.y > 0.0f ? screen.y / kReferenceHeight : 1.0f;
+  return TouchScreenScale(screen);
 }
 
 }  // namespace

@@ -187,6 +187,19 @@ TEST_F(TouchControlsTest, TheAimSlowdownScalesOnlyTheFingersTurnForTheFrame) {
   Frame([&] { input.EndTouch(6, start); });
 }
 
+// The controls scale with the screen's height, but a portrait or square screen keeps them to a
+// layout 960 wide: they stay apart and on the screen.
+TEST(TouchScreenScaleTest, ByHeightButNoWiderThanTheScreenAllows) {
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  for (const Case c : {Case{{1280, 720}, 1.0f}, Case{{2400, 1080}, 1.5f}, Case{{960, 720}, 1.0f},
+                       Case{{720, 1280}, 0.75f}, Case{{1080, 1080}, 1.125f}, Case{{0, 0}, 1.0f}}) {
+    EXPECT_FLOAT_EQ(TouchScreenScale(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 // [SECTION] Buttons
 
 TEST_F(TouchControlsTest, AButtonIsDownHeldAndUpFrameByFrameAndKeptWhenTheThumbSlidesOff) {
