@@ -2,11 +2,13 @@
 // (yaw freely, pitch between -45 and 70 degrees), hands the point it looks at to the player's
 // motor as look and fire target, marks when an enemy is under the crosshair within 40 m, and
 // draws the crosshair, shifted by the weapon's kick and red on an enemy, with a hit marker when
-// the player's gun has just struck something: white for a hit, larger and red for one that
-// left its target without health.
+// the player's gun has just struck something: white for a hit, amber for a head hit, larger and
+// red for the one that left its target without health (a confirmed kill, with its sound). While
+// the crosshair rests on an enemy it slows a finger's turn (the touch layer's aim slowdown).
 //
 // Sits on the main camera beside the kit's FollowCamera rig, which places the camera around the
-// target at these angles. Its late step runs before the rig's placement.
+// target at these angles. Its late step runs before the rig's placement and draws the crosshair
+// and the marker then, before the UI's canvases go into the 2D layer: every panel covers them.
 #pragma once
 
 #include <memory>
