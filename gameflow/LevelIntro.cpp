@@ -36,6 +36,7 @@ template <class Anchor> void LevelIntroFields<Anchor>::SetAnchorsShown(bool show
 }
 
 template <class Anchor> void LevelIntroFields<Anchor>::FinishIntro() {
+  running_ = false;
   SetAnchorsShown(false);
   SetCameraShown(Cam, "Cam", false, Need::Required);
   for (const auto& object : ToEnable) SetShown(*this, "a ToEnable entry", object, false);
@@ -81,11 +82,14 @@ void LevelIntro::OnEnable() {
       total += anchor.delay;
       Cdelay += anchor.delay;
       CallLater("SwitchDummy", Cdelay);
+      ++pendingSwitches_.scheduled;
     }
     if (delay < total) delay = total + 1.0f;
   }
   hr::Log::Game(" End it play");
   CallLater("EndIt", delay);
+  ++pendingEnds_.scheduled;
+  running_ = true;
 }
 
 void LevelIntro::FollowAnchor(const CamDummyDelay& anchor) {
@@ -96,6 +100,7 @@ void LevelIntro::FollowAnchor(const CamDummyDelay& anchor) {
 }
 
 void LevelIntro::SwitchDummy() {
+  if (!pendingSwitches_.Take()) return;
   // The last call, at the sum of all shot lengths, finds no further shot.
   if (index < 0 || static_cast<std::size_t>(index) >= CamDummies.size()) return;
   const CamDummyDelay& anchor = CamDummies[static_cast<std::size_t>(index)];
@@ -105,8 +110,35 @@ void LevelIntro::SwitchDummy() {
 }
 
 void LevelIntro::EndIt() {
+  if (!pendingEnds_.Take()) return;
   ApplyMainCameraMask(Before);
   FinishIntro();
+}
+
+void LevelIntro::Skip() {
+  if (!running_) return;
+  pendingSwitches_.IgnoreAll();
+  pendingEnds_.IgnoreAll();
+  ApplyMainCameraMask(Before);
+  FinishIntro();
+}
+
+hr::Component* LevelIntro::FindRunning(hr::Runtime& runtime) {
+  hr::Component* found = nullptr;
+  runtime.ForEach<LevelIntro>([&](LevelIntro& intro) {
+    if (!found && intro.IsRunning()) found = &intro;
+  });
+  runtime.ForEach<LevelIntroEdit>([&](LevelIntroEdit& intro) {
+    if (!found && intro.IsRunning()) found = &intro;
+  });
+  return found;
+}
+
+bool LevelIntro::SkipRunning(hr::Runtime& runtime) {
+  hr::Component* running = FindRunning(runtime);
+  if (auto* intro = dynamic_cast<LevelIntro*>(running)) intro->Skip();
+  else if (auto* edit = dynamic_cast<LevelIntroEdit*>(running)) edit->Skip();
+  return running != nullptr;
 }
 
 // [SECTION] LevelIntroEdit
@@ -119,9 +151,20 @@ void LevelIntroEdit::OnEnable() {
   for (const auto& object : ToEnable) SetShown(*this, "a ToEnable entry", object, true);
   SetCameraShown(Cam, "Cam", true, Need::Required);
   CallLater("EndIt", delay);
+  ++pendingEnds_.scheduled;
+  running_ = true;
 }
 
 void LevelIntroEdit::EndIt() {
+  if (!pendingEnds_.Take()) return;
+  ApplyMainCameraMask(Before);
+  SetCameraShown(MainCam, "MainCam", true, Need::Optional);
+  FinishIntro();
+}
+
+void LevelIntroEdit::Skip() {
+  if (!running_) return;
+  pendingEnds_.IgnoreAll();
   ApplyMainCameraMask(Before);
   SetCameraShown(MainCam, "MainCam", true, Need::Optional);
   FinishIntro();
@@ -155,9 +198,11 @@ const auto kCamDummyDelay1 = hr::RecordRegistration<CamDummyDelay1>("CamDummyDel
 
 const auto kLevelIntro = IntroFields(hr::Registration<LevelIntro>("LevelIntro"))
     .Operation("SwitchDummy", &LevelIntro::SwitchDummy)
-    .Operation("EndIt", &LevelIntro::EndIt);
+    .Operation("EndIt", &LevelIntro::EndIt)
+    .Operation("Skip", &LevelIntro::Skip);
 
 const auto kLevelIntroEdit = IntroFields(hr::Registration<LevelIntroEdit>("LevelIntroEdit"))
-    .Operation("EndIt", &LevelIntroEdit::EndIt);
+    .Operation("EndIt", &LevelIntroEdit::EndIt)
+    .Operation("Skip", &LevelIntroEdit::Skip);
 
 }  // namespace

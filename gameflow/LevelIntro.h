@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "gameflow/SceneLinks.h"
 #include "gameflow/SmoothFollow.h"
@@ -42,6 +43,9 @@ public:
   int index = 0;       // next shot to show
   float Cdelay = 0.0f; // running sum of the shot lengths while the shots are scheduled
 
+  // From the intro's start until its end (or a skip).
+  bool IsRunning() const { return running_; }
+
 protected:
   // The end of both intros: anchors, intro camera and ToEnable hidden, the first objective set
   // up, play started, the intro's own object hidden.
@@ -51,6 +55,23 @@ protected:
   // Shows or hides a camera's object.
   void SetCameraShown(const hr::Ref<hr::Camera>& camera, const char* field, bool shown,
                       gameflow::Need need);
+  // Delayed calls scheduled and not yet run, and how many of them a skip left to ignore (they
+  // cannot be cancelled: a skipped intro lets them run out doing nothing).
+  struct PendingCalls {
+    int scheduled = 0;
+    int ignored = 0;
+    // One of these calls runs now: whether it is to do its work.
+    bool Take() {
+      if (scheduled > 0) --scheduled;
+      if (ignored == 0) return true;
+      --ignored;
+      return false;
+    }
+    void IgnoreAll() { ignored = scheduled; }
+  };
+  PendingCalls pendingSwitches_;
+  PendingCalls pendingEnds_;
+  bool running_ = false;
 };
 
 class LevelIntro : public LevelIntroFields<CamDummyDelay> {
@@ -59,6 +80,13 @@ public:
   void SwitchDummy();
   // Runs only as a delayed call: the intro ends.
   void EndIt();
+  // Ends a running intro now, exactly as its end does; its shots and end still pending are
+  // then ignored when they come due. Nothing while it is not running.
+  void Skip();
+  // The running intro (either kind) of the runtime's scenes, or null.
+  static hr::Component* FindRunning(hr::Runtime& runtime);
+  // Skips whichever intro runs; false when none does.
+  static bool SkipRunning(hr::Runtime& runtime);
 
   // The intro starts whenever its object is shown.
   void OnEnable() override;
@@ -71,6 +99,8 @@ class LevelIntroEdit : public LevelIntroFields<CamDummyDelay1> {
 public:
   // Runs only as a delayed call: the intro ends and the game camera is shown again.
   void EndIt();
+  // As LevelIntro::Skip.
+  void Skip();
 
   void OnEnable() override;
 };

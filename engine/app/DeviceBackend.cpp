@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <SDL_hints.h>
+
 #include "engine/app/AppBackend.h"
 #include "engine/app/AppEvents.h"
 #include "engine/app/ScenarioHooks.h"
@@ -49,6 +51,9 @@ public:
     if (settings_.headless) {
       window_ = CreateNullWindow(desc);
     } else {
+      // The game is laid out for landscape: a phone keeps it whichever way it is held (a
+      // desktop window turned tall gets the UI's portrait layout instead).
+      SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
       window_ = OpenWindow(desc, error);
       if (!window_) {
         Log::Error(error);

@@ -21,7 +21,11 @@ float Canvas::ComputeScale(const Vec2& screenPixels) const {
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logWidth = std::log2(screenPixels.x / referenceResolution.x);
   const float logHeight = std::log2(screenPixels.y / referenceResolution.y);
-  return std::max(std::exp2(logWidth + (logHeight - logWidth) * match), kMinimumScale);
+  float scale = std::exp2(logWidth + (logHeight - logWidth) * match);
+  if (std::isfinite(minimumWidthShare) && minimumWidthShare > 0.0f) {
+    scale = std::min(scale, screenPixels.x / (referenceResolution.x * minimumWidthShare));
+  }
+  return std::max(scale, kMinimumScale);
 }
 
 namespace {
@@ -34,6 +38,8 @@ const auto kRegistration = Registration<Canvas>("Canvas")
                                .Field("referenceResolution", &Canvas::referenceResolution)
                                .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
                                .Field("scaleFactor", &Canvas::scaleFactor)
+                               .Field("minimumWidthShare", &Canvas::minimumWidthShare)
+                               .Operation("SetHeld", &Canvas::SetHeld)
                                .Operation("SetEnabled", &Canvas::SetEnabled);
 }  // namespace
 

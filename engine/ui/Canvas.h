@@ -26,6 +26,16 @@ public:
   // the same layout holds on 16:9, 4:3 and 21:9 screens.
   float matchWidthOrHeight = 1.0f;
   float scaleFactor = 1.0f;  // ConstantPixelSize only
+  // ScaleWithScreenSize: the canvas is never narrower than this share of the reference width,
+  // so a portrait or square screen shrinks the UI to fit across instead of cutting off both
+  // sides (0 lets it be cut).
+  float minimumWidthShare = 0.75f;
+  // Held back: the tree draws nothing and takes no pointer, while the enabled flag (which the
+  // game switches) stays as it is. A cut scene holds the play controls this way.
+  void SetHeld(bool held) { held_ = held; }
+  bool IsHeld() const { return held_; }
+  // Neither switched off nor held back.
+  bool IsShown() const { return IsEnabled() && !held_; }
 
   // Screen pixels per canvas unit for a screen of `screenPixels`.
   float ComputeScale(const Vec2& screenPixels) const;
@@ -39,6 +49,7 @@ private:
 
   float scale_ = 1.0f;
   Vec2 size_{0.0f};
+  bool held_ = false;
 };
 
 }  // namespace hr

@@ -44,15 +44,19 @@ void UiLayout::Update(Runtime& runtime, const Vec2& screenPixels, float unscaled
     return orderA != orderB ? orderA < orderB : a->GetSequence() < b->GetSequence();
   });
 
-  const Vec2 screen = glm::max(screenPixels, Vec2(1.0f));
+  const Vec2 full = glm::max(screenPixels, Vec2(1.0f));
+  const Vec2 origin = glm::clamp(Vec2(insets_.x, insets_.y), Vec2(0.0f), full * 0.4f);
+  const Vec2 far = glm::clamp(Vec2(insets_.z, insets_.w), Vec2(0.0f), full * 0.4f);
+  const Vec2 screen = glm::max(full - origin - far, Vec2(1.0f));
   for (Component* component : found_) {
     auto* canvas = static_cast<Canvas*>(component);
+    if (canvas->IsHeld()) continue;
     const float scale = canvas->ComputeScale(screen);
     canvas->scale_ = scale;
     canvas->size_ = screen / scale;
     canvases_.push_back(UiCanvasEntry{canvas, static_cast<std::uint32_t>(nodes_.size()), 0});
     Visit(canvas->GetGameObject(), UiRect{0.0f, 0.0f, canvas->size_.x, canvas->size_.y},
-          Frame{Vec2(0.0f), Vec2(scale)}, -1, true);
+          Frame{origin, Vec2(scale)}, -1, true);
     canvases_.back().nodeCount =
         static_cast<std::uint32_t>(nodes_.size()) - canvases_.back().firstNode;
   }
@@ -74,8 +78,8 @@ void UiLayout::Visit(GameObject& object, const UiRect& parentRect, const Frame& 
     if (&type == &rectTransformType_) {
       if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
     } else if (&type == &canvasType_) {
-      // A switched-off inner canvas hides its whole tree.
-      if (!isRoot && !component->IsEnabled()) {
+      // A switched-off (or held) inner canvas hides its whole tree.
+      if (!isRoot && !static_cast<Canvas*>(component)->IsShown()) {
         selectables_.resize(firstSelectable);
         return;
       }

@@ -46,6 +46,9 @@ public:
   // follow the pointers (see Selectable::UpdateVisuals), with real seconds since the last pass.
   void Update(Runtime& runtime, const Vec2& screenPixels, float unscaledDeltaSeconds,
               const PointerEvents& pointers);
+  // Margins kept clear at the screen's edges, pixels (left, top, right, bottom): root canvases
+  // are laid out in what is left. Zero by default.
+  void SetInsets(const Vec4& pixels) { insets_ = pixels; }
 
   // Nodes in draw order: canvases by sort order, each depth first in hierarchy order.
   std::span<const UiNode> GetNodes() const { return nodes_; }
@@ -83,6 +86,7 @@ private:
   const TypeInfo& rectMaskType_;
   const TypeInfo& graphicType_;
   const TypeInfo& selectableType_;
+  Vec4 insets_{0.0f};
 };
 
 }  // namespace hr

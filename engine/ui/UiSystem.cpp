@@ -47,12 +47,25 @@ void UiSystem::SetScreenSize(const Vec2& pixels) {
   eventsSinceLayout_ = true;
 }
 
+void UiSystem::SetSafeAreaEnabled(bool enabled) {
+  safeArea_ = enabled;
+  eventsSinceLayout_ = true;
+}
+
+void UiSystem::SetSafeAreaMargins(const Vec4& fractions) {
+  if (!std::isfinite(fractions.x + fractions.y + fractions.z + fractions.w)) return;
+  safeMargins_ = glm::clamp(fractions, Vec4(0.0f), Vec4(0.4f));
+  eventsSinceLayout_ = true;
+}
+
 void UiSystem::UpdateLayout() {
   const double now = runtime_.GetTime().unscaledTime;
   const float delta = lastLayoutSeconds_ < 0.0 ? 0.0f : static_cast<float>(now - lastLayoutSeconds_);
   lastLayoutSeconds_ = now;
   lastLayoutFrame_ = runtime_.GetTime().frameCount;
   eventsSinceLayout_ = false;
+  const Vec4 screen(screenSize_.x, screenSize_.y, screenSize_.x, screenSize_.y);
+  layout_.SetInsets(safeArea_ ? safeMargins_ * screen : Vec4(0.0f));
   layout_.Update(runtime_, screenSize_, delta, pointers_);
 }
 

@@ -46,6 +46,14 @@ public:
   void SetScreenSize(const Vec2& pixels);
   const Vec2& GetScreenSize() const { return screenSize_; }
 
+  // [SECTION] Safe area: off by default. When on, every canvas is laid out inside the screen
+  // less its margins, clear of a notch and the rounded corners (fractions of the screen's width
+  // and height: left, top, right, bottom; each at most 0.4). The settings switch it.
+  void SetSafeAreaEnabled(bool enabled);
+  bool IsSafeAreaEnabled() const { return safeArea_; }
+  void SetSafeAreaMargins(const Vec4& fractions);
+  const Vec4& GetSafeAreaMargins() const { return safeMargins_; }
+
   // [SECTION] Layout
   // Lays out now (done every frame; call it after changing the UI to hit-test at once).
   void UpdateLayout();
@@ -94,6 +102,8 @@ private:
   FrameHook hooks_[3];  // input at the frame's start, the GUI opened and closed around OnGui;
                         // registered while the runtime lives
   Vec2 screenSize_{1280.0f, 720.0f};
+  bool safeArea_ = false;
+  Vec4 safeMargins_{0.045f, 0.0f, 0.045f, 0.03f};  // a phone's notch side and home bar
   UiLayout layout_;
   PointerEvents pointers_{layout_};
   GlyphPages glyphs_;

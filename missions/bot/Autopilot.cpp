@@ -85,13 +85,19 @@ void Autopilot::Finish(int exitCode) {
 
 const char* Autopilot::ObjectiveName() const {
   const ObjectiveHandler* handler = handler_.Get();
+  return handler ? ObjectiveName(handler->Progress) : "?";
+}
+
+const char* Autopilot::ObjectiveName(int index) const {
+  const ObjectiveHandler* handler = handler_.Get();
   if (!handler) return "?";
   const int level = handler->currentLevel;
   if (level < 0 || level >= static_cast<int>(handler->AllObjectives.size())) return "?";
   const std::vector<Objective>& all = handler->AllObjectives[static_cast<std::size_t>(level)].All;
-  if (handler->Progress < 0 || handler->Progress >= static_cast<int>(all.size())) return "?";
-  return TypeName(all[static_cast<std::size_t>(handler->Progress)].type);
+  if (index < 0 || index >= static_cast<int>(all.size())) return "?";
+  return TypeName(all[static_cast<std::size_t>(index)].type);
 }
+
 
 void Autopilot::SetActivity(AutopilotActivity activity, const hr::GameObject* subject) {
   const ObjectiveHandler* handler = handler_.Get();

@@ -148,6 +148,10 @@ private:
   // [SECTION] Telling, sticks and buttons (Autopilot.cpp)
   void Finish(int exitCode);
   const char* ObjectiveName() const;
+  // The type's name of objective `index` of the level being played, "?" without one.
+  const char* ObjectiveName(int index) const;
+  // One line for each objective finished since the last call (and at the level's end).
+  void SumUpObjectives(bool levelWon);
   void SetActivity(AutopilotActivity activity, const hr::GameObject* subject = nullptr);
   // Works the camera stick to close `yawError` and `pitchError` (degrees) at `style`'s pace.
   void TurnCamera(float yawError, float pitchError, const bot::TurnStyle& style);
@@ -198,6 +202,8 @@ private:
   // [SECTION] What was said and held
   AutopilotActivity told_ = AutopilotActivity::Idle;
   int toldObjective_ = -1;
+  int summedObjective_ = -1;       // the objective under way at the last summing up
+  float objectiveSince_ = 0.0f;    // PlaySeconds when it started
   int toldPoint_ = -1;
   hr::Ref<hr::GameObject> toldSubject_;
   bool fireHeld_ = false;

@@ -1,5 +1,6 @@
 // The bot around play: tapping buttons as a finger does, the title screen, the game scene's
 // intro and play button, the adverts and panels it closes, and the success and fail panels.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -134,6 +135,7 @@ void Autopilot::Rebind() {
   handler_ = ObjectiveHandler::Get();
   camera_ = GetRuntime().FindFirst<ThirdPersonCamera>();
   player_ = nullptr;
+  summedObjective_ = -1;
   if (const MissionController* missions = MissionController::instance.Get()) {
     const int index = GlobalScripts::CurrPlayer;
     if (index >= 0 && index < static_cast<int>(missions->Players.size())) player_ = missions->Players[index];
@@ -200,6 +202,7 @@ void Autopilot::RunGameScene(float seconds) {
     return;
   }
   Phase = AutopilotPhase::Playing;
+  SumUpObjectives(false);
   Play(seconds);
 }
 
@@ -258,10 +261,33 @@ void Autopilot::WaitForPlay(const GameManager_QM5& game, bool controlsUp) {
 
 // [SECTION] The end of a try
 
+void Autopilot::SumUpObjectives(bool levelWon) {
+  const ObjectiveHandler* handler = handler_.Get();
+  if (!handler) return;
+  const int now = levelWon ? std::max(handler->Progress, summedObjective_) + 1 : handler->Progress;
+  if (summedObjective_ < 0) {
+    summedObjective_ = handler->Progress;
+    objectiveSince_ = PlaySeconds;
+    if (!levelWon) return;
+  }
+  const hr::CharacterHealth* health = player_ ? player_->GetComponent<hr::CharacterHealth>() : nullptr;
+  for (; summedObjective_ < now; ++summedObjective_) {
+    const std::string healthLeft =
+        health ? hr::Str(", health ", static_cast<int>(std::ceil(std::max(health->Health, 0.0f))), " of ",
+                         static_cast<int>(health->MaxHealth))
+               : std::string();
+    hr::Log::Game(hr::Str("autoplay: objective ", summedObjective_, " (", ObjectiveName(summedObjective_),
+                          ") done in ", Tenths(PlaySeconds - objectiveSince_), " s", healthLeft));
+    objectiveSince_ = PlaySeconds;
+  }
+}
+
+
 void Autopilot::OnWon() {
   HandsOff();
   if (Won) return;
   Won = true;
+  SumUpObjectives(true);
   hr::Log::Game(hr::Str("autoplay: level ", level_, " won in ", Tenths(PlaySeconds),
                         " s of game time"));
   // In a window the person watching decides what comes next.

@@ -60,6 +60,11 @@ float AIController::CharacterHeight(const hr::Collider* capsule) {
   return 1.0f;
 }
 
+float AIController::AimHeight(const hr::Collider* capsule) {
+  if (!capsule) return 1.0f;
+  return CharacterHeight(capsule) * (kAimHeightFraction / 0.8f);
+}
+
 bool AIController::IsEnemy(const hr::GameObject& object) {
   return object.GetComponent<AIController>() != nullptr;
 }
@@ -204,7 +209,9 @@ void AIController::Notice(float r, const hr::Vec3& toPlayer) {
 
 void AIController::ActAware(hr::CharacterMotor& motor, bool wasAware, float r, float dt) {
   const hr::Vec3 position = GetTransform().GetPosition();
-  const hr::Vec3 aimPoint = _enemy->GetTransform().GetPosition() + kUp;
+  // The middle of the player's body as it stands now: a crouch behind waist-high cover puts it
+  // below the cover's top.
+  const hr::Vec3 aimPoint = _enemy->GetTransform().GetPosition() + kUp * AimHeight(enemyCapsule_.Get());
 
   if (!wasAware || !_hasAimed) {
     // The smoothed aim starts from the last aim point; an enemy that never aimed starts from

@@ -38,6 +38,7 @@ public:
   // The sight ray ends this far past the player's character top: nothing beyond it can come
   // before the player, so a longer ray would only pay for hits it ignores.
   static constexpr float kSightMarginMetres = 2.0f;
+  static constexpr float kAimHeightFraction = 0.55f;  // of the player's capsule: his chest
 
   // [SECTION] Set in the scene (perception distances also per level by the objective handler)
   int weapon = 0;                         // weapon slot used once aware
@@ -94,6 +95,9 @@ public:
   static bool IsInFieldOfView(const hr::Vec3& toPlayer, const hr::Vec3& forward, float fieldOfView);
   // Character height of an object: its capsule's height x 0.8, or 1 without a capsule.
   static float CharacterHeight(const hr::Collider* capsule);
+  // Where an enemy aims above the player's feet: kAimHeightFraction of his capsule's height as
+  // it is now (lower while he crouches), or 1 m without a capsule.
+  static float AimHeight(const hr::Collider* capsule);
   // The capsule (a capsule collider or a character controller) of an object, or null.
   static hr::Collider* FindCapsule(const hr::GameObject& object);
   // The sight rule along the ray from `from` towards `to`, kSightMarginMetres longer: the player

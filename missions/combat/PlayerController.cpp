@@ -1,9 +1,11 @@
 #include "missions/combat/PlayerController.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
+#include "missions/combat/Gun.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/touch/TouchControls.h"
 
@@ -82,6 +84,29 @@ void PlayerController::OnUpdate() {
   const hr::Vec3 direction = MoveDirection(Controls::GetAxis(runtime, "H"), Controls::GetAxis(runtime, "V"),
                                            motor->GetHorizontalLookAngle());
   motor->SetMovement(direction, kRunningPace);
+  ShowWeaponSlots(*motor);
+}
+
+hr::TouchIcon PlayerController::SlotIcon(int slot, const hr::GameObject* weapon) {
+  if (!weapon) return slot == 0 ? hr::TouchIcon::Hands : hr::TouchIcon::None;
+  const std::string& name = weapon->GetName();
+  if (name == "Pistol") return hr::TouchIcon::Pistol;
+  if (name == "Shotgun") return hr::TouchIcon::Shotgun;
+  if (name == "Rifle") return hr::TouchIcon::Rifle;
+  if (name == "Sniper") return hr::TouchIcon::Sniper;
+  return hr::TouchIcon::None;
+}
+
+void PlayerController::ShowWeaponSlots(const hr::CharacterMotor& motor) {
+  hr::Runtime& runtime = GetRuntime();
+  for (int slot = 0; slot < hr::TouchControls::kWeaponSlots; ++slot) {
+    const hr::GameObject* weapon =
+        slot < static_cast<int>(motor.Weapons.size()) ? motor.Weapons[static_cast<std::size_t>(slot)].Get() : nullptr;
+    const Gun* gun = weapon ? weapon->GetComponent<Gun>() : nullptr;
+    const float clip = gun && gun->ClipSize > 0 ? static_cast<float>(gun->Clip) / static_cast<float>(gun->ClipSize) : -1.0f;
+    hr::TouchControls::SetWeaponSlot(runtime, slot, SlotIcon(slot, weapon), clip);
+  }
+  hr::TouchControls::SetCurrentWeaponSlot(runtime, motor.GetCurrentWeapon());
 }
 
 namespace {

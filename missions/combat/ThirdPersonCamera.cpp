@@ -10,6 +10,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/Camera.h"
@@ -30,16 +31,14 @@ float Wrapped(float degrees) { return hr::DeltaAngle(0.0f, degrees); }
 
 glm::vec4 ToVec4(const hr::Color& color) { return {color.r, color.g, color.b, color.a}; }
 
-// Whether the object a shot struck (or the body it is part of) has no health left.
-bool LeftWithoutHealth(const hr::GameObject* struck) {
+// The health of the object a shot struck, or of the body it is part of; null without one.
+const hr::CharacterHealth* HealthOf(const hr::GameObject* struck) {
   for (const hr::GameObject* object = struck; object;) {
-    if (const hr::CharacterHealth* health = object->GetComponent<hr::CharacterHealth>()) {
-      return health->IsDepleted();
-    }
+    if (const hr::CharacterHealth* health = object->GetComponent<hr::CharacterHealth>()) return health;
     const hr::Transform* parent = object->GetTransform().GetParent();
     object = parent ? &parent->GetGameObject() : nullptr;
   }
-  return false;
+  return nullptr;
 }
 
 // The hit marker settles in from a little further out over its first tenth of a second.
@@ -116,11 +115,18 @@ void ThirdPersonCamera::OnStart() {
 }
 
 void ThirdPersonCamera::OnLateUpdate() {
+  Follow();
+  DrawCrosshair();
+}
+
+void ThirdPersonCamera::Follow() {
   const float timeScale = GetRuntime().GetTimeScale();
   if (!(timeScale > 0.0f) || !Target) return;
 
   if (RotateWhenUnlocked) {
-    const hr::Runtime& runtime = GetRuntime();
+    hr::Runtime& runtime = GetRuntime();
+    // The crosshair resting on an enemy slows a finger's turn so that it stays there.
+    hr::TouchControls::SetAimSlowdown(runtime, GotEnemy ? AimSlowdown : 1.0f);
     TurnAngles(Horizontal, Vertical, hr::TouchControls::GetAxis(runtime, "MX"),
                hr::TouchControls::GetAxis(runtime, "MY"), HorizontalRotateSpeed, VerticalRotateSpeed,
                timeScale);
@@ -165,8 +171,32 @@ void ThirdPersonCamera::NoteHits(const hr::CharacterMotor& motor) {
     lastGunHits_ = gun->GetDeliveredHits();
     const double now = GetRuntime().GetTime().unscaledTime;
     hitMarkerUntil_ = now + kHitMarkerSeconds;
-    if (LeftWithoutHealth(gun->GetLastHit().GetGameObject())) killMarkerUntil_ = now + kKillMarkerSeconds;
+    const hr::RaycastHit& hit = gun->GetLastHit();
+    const hr::CharacterHealth* health = HealthOf(hit.GetGameObject());
+    if (health && health->IsHeadHit(hit.point)) headMarkerUntil_ = now + kHeadMarkerSeconds;
+    // A kill is confirmed once, by the hit that emptied the health; shots into the body after
+    // it only mark hits.
+    if (health && health->IsDepleted() && lastKilled_.Get() != &health->GetGameObject()) {
+      lastKilled_ = &health->GetGameObject();
+      killMarkerUntil_ = now + kKillMarkerSeconds;
+      ConfirmKill();
+    }
   }
+}
+
+void ThirdPersonCamera::ConfirmKill() {
+  ++confirmedKills_;
+  if (!KillSound) return;
+  if (hr::AudioSource* source = GetGameObject().GetComponent<hr::AudioSource>()) {
+    source->PlayOneShot(KillSound);
+  }
+}
+
+ThirdPersonCamera::MarkerKind ThirdPersonCamera::GetMarkerKind() const {
+  const double now = GetRuntime().GetTime().unscaledTime;
+  if (killMarkerUntil_ > now) return MarkerKind::Kill;
+  if (headMarkerUntil_ > now) return MarkerKind::Head;
+  return MarkerKind::Hit;
 }
 
 hr::Vec2 ThirdPersonCamera::CrosshairPosition(const hr::Vec2& screen) const {
@@ -185,7 +215,10 @@ hr::Vec2 ThirdPersonCamera::CrosshairPosition(const hr::Vec2& screen) const {
   return CrosshairCentre(screen, hr::Vec2(aims), hr::Vec2(points), gun->GetRecoilIntensity());
 }
 
-void ThirdPersonCamera::OnGui() {
+// Drawn in the late update, before the UI's canvases are laid over the 2D layer: every panel
+// (pause, results, the tutorial) covers the crosshair and the marker. The rig places the camera
+// after this step, so the kick's offset is a frame old; the crosshair itself stays centred.
+void ThirdPersonCamera::DrawCrosshair() {
   if (!(GetRuntime().GetTimeScale() > 0.0f) || !IsCrosshairEnabled || !Crosshair) return;
   hr::RenderSystem* render = GetRuntime().GetService<hr::RenderSystem>();
   if (!render) return;
@@ -201,18 +234,21 @@ void ThirdPersonCamera::OnGui() {
 }
 
 void ThirdPersonCamera::DrawHitMarker(hr::Batch2D& overlay, const hr::Vec2& centre, float side) const {
-  // Four short ticks on the diagonals, fading out; a kill's are longer, thicker and red.
+  // Four short ticks on the diagonals, fading out; a head hit's are amber, a kill's longer,
+  // thicker and red.
   const double now = GetRuntime().GetTime().unscaledTime;
-  const bool killed = killMarkerUntil_ > now;
-  const double left = killed ? killMarkerUntil_ - now : hitMarkerUntil_ - now;
+  const MarkerKind kind = GetMarkerKind();
+  const bool killed = kind == MarkerKind::Kill;
+  const double until = killed ? killMarkerUntil_ : kind == MarkerKind::Head ? headMarkerUntil_ : hitMarkerUntil_;
+  const double left = until - now;
   if (left <= 0.0) return;
-  const double seconds = killed ? kKillMarkerSeconds : kHitMarkerSeconds;
+  const double seconds = killed ? kKillMarkerSeconds : kind == MarkerKind::Head ? kHeadMarkerSeconds : kHitMarkerSeconds;
   const float alpha = static_cast<float>(left / seconds);
   const float pop = 1.0f + 0.35f * static_cast<float>(std::max(1.0 - (seconds - left) / kMarkerPopSeconds, 0.0));
   const float inner = side * (killed ? 0.5f : 0.45f) * pop;
   const float outer = side * (killed ? 1.05f : 0.8f) * pop;
   const float half = std::max(side * (killed ? 0.065f : 0.04f), 1.0f);
-  hr::Color color = HitMarkerColor(killed);
+  hr::Color color = HitMarkerColor(kind);
   color.a *= alpha;
   for (const hr::Vec2 diagonal : {hr::Vec2(1, 1), hr::Vec2(-1, 1), hr::Vec2(1, -1), hr::Vec2(-1, -1)}) {
     const hr::Vec2 along = diagonal * 0.70710678f;
@@ -235,6 +271,8 @@ const auto kRegistration = hr::Registration<ThirdPersonCamera>("ThirdPersonCamer
                                .Field("IsCrosshairEnabled", &ThirdPersonCamera::IsCrosshairEnabled)
                                .Field("Crosshair", &ThirdPersonCamera::Crosshair)
                                .Field("CrosshairSize", &ThirdPersonCamera::CrosshairSize)
+                               .Field("KillSound", &ThirdPersonCamera::KillSound)
+                               .Field("AimSlowdown", &ThirdPersonCamera::AimSlowdown)
                                .Field("Horizontal", &ThirdPersonCamera::Horizontal)
                                .Field("Vertical", &ThirdPersonCamera::Vertical)
                                .Field("GotEnemy", &ThirdPersonCamera::GotEnemy)

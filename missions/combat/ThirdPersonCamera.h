@@ -2,11 +2,13 @@
 // (yaw freely, pitch between -45 and 70 degrees), hands the point it looks at to the player's
 // motor as look and fire target, marks when an enemy is under the crosshair within 40 m, and
 // draws the crosshair, shifted by the weapon's kick and red on an enemy, with a hit marker when
-// the player's gun has just struck something: white for a hit, larger and red for one that
-// left its target without health.
+// the player's gun has just struck something: white for a hit, amber for a head hit, larger and
+// red for the one that left its target without health (a confirmed kill, with its sound). While
+// the crosshair rests on an enemy it slows a finger's turn (the touch layer's aim slowdown).
 //
 // Sits on the main camera beside the kit's FollowCamera rig, which places the camera around the
-// target at these angles. Its late step runs before the rig's placement.
+// target at these angles. Its late step runs before the rig's placement and draws the crosshair
+// and the marker then, before the UI's canvases go into the 2D layer: every panel covers them.
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/audio/AudioClip.h"
 
 namespace hr {
 class Batch2D;
@@ -32,6 +35,10 @@ public:
   static constexpr float kLookMetres = 200.0f;    // the look point when nothing is in the way
   static constexpr float kHitMarkerSeconds = 0.25f;
   static constexpr float kKillMarkerSeconds = 0.45f;  // the marker of a hit that killed
+  static constexpr float kHeadMarkerSeconds = 0.35f;  // the marker of a head hit
+
+  // What the last shot that struck did, for the hit marker: the strongest wins.
+  enum class MarkerKind { Hit, Head, Kill };
 
   // [SECTION] Set in the scene
   hr::Ref<hr::GameObject> Target;                 // the followed character
@@ -42,6 +49,8 @@ public:
   bool IsCrosshairEnabled = true;
   std::shared_ptr<hr::Texture> Crosshair;         // drawn only when set
   float CrosshairSize = 0.06f;                    // side, as a fraction of the screen height
+  hr::AudioClipPtr KillSound;                     // played once on this object's source on a kill
+  float AimSlowdown = 0.5f;                       // the fingers' turn while on an enemy (1: none)
 
   // [SECTION] State
   float Horizontal = 0.0f;  // yaw, degrees, -180 to 180; at the start, the target's heading
@@ -63,21 +72,35 @@ public:
   static hr::Color CrosshairColor(bool gotEnemy) {
     return gotEnemy ? hr::Color::Red() : hr::Color::White();
   }
-  // The hit marker's colour at full strength: white for a hit, red for a kill.
-  static hr::Color HitMarkerColor(bool killed) {
-    return killed ? hr::Color{1.0f, 0.22f, 0.18f, 1.0f} : hr::Color::White();
+  // The hit marker's colour at full strength: white for a hit, amber for a head hit, red for
+  // a kill.
+  static hr::Color HitMarkerColor(MarkerKind kind) {
+    switch (kind) {
+      case MarkerKind::Kill: return {1.0f, 0.22f, 0.18f, 1.0f};
+      case MarkerKind::Head: return {1.0f, 0.72f, 0.16f, 1.0f};
+      case MarkerKind::Hit: break;
+    }
+    return hr::Color::White();
   }
+  // The marker shown now (Hit when none is up), and how many kills the camera has confirmed.
+  MarkerKind GetMarkerKind() const;
+  int GetConfirmedKills() const { return confirmedKills_; }
 
   void OnStart() override;
   void OnLateUpdate() override;
-  void OnGui() override;
 
 private:
   hr::CharacterMotor* TargetMotor();
+  // Turns with the camera stick and aims (only while the game runs and a target is set).
+  void Follow();
+  // The crosshair and the hit marker (only while the game runs, the crosshair enabled and set).
+  void DrawCrosshair();
   void Aim(hr::CharacterMotor& motor);
   // Where the crosshair's centre goes this frame, pixels from the top-left.
   hr::Vec2 CrosshairPosition(const hr::Vec2& screen) const;
   void NoteHits(const hr::CharacterMotor& motor);
+  // Counts a kill and plays KillSound.
+  void ConfirmKill();
   void DrawHitMarker(hr::Batch2D& overlay, const hr::Vec2& centre, float side) const;
 
   hr::Ref<hr::FollowCamera> rig_;
@@ -88,4 +111,7 @@ private:
   int lastGunHits_ = 0;
   double hitMarkerUntil_ = -1.0;      // unscaled seconds
   double killMarkerUntil_ = -1.0;
+  double headMarkerUntil_ = -1.0;
+  int confirmedKills_ = 0;
+  hr::Ref<hr::GameObject> lastKilled_;  // the body whose kill was confirmed last
 };

@@ -12,12 +12,13 @@ namespace hr {
 namespace {
 
 // Atlas layout: the disc and the ring side by side on top, the icons in two rows below.
-constexpr int kAtlasSize = 512;
+constexpr int kAtlasSize = 512;     // wide
+constexpr int kAtlasHeight = 640;
 constexpr int kShapeSize = 256;
 constexpr int kIconSize = 96;
 constexpr int kIconTop = 256;
 constexpr int kIconsPerRow = 5;
-constexpr int kIconCount = int(TouchIcon::Slot4);  // every icon but None
+constexpr int kIconCount = int(TouchIcon::Sniper);  // every icon but None
 
 // [SECTION] Signed distances, in units of half a cell (the cell spans -1..1, y down)
 
@@ -98,6 +99,36 @@ float IconDistance(TouchIcon icon, const Vec2& p) {
       }
       return d;
     }
+    case TouchIcon::Hands: {  // an open hand: palm, four fingers, the thumb
+      float d = Segment(p, {-0.05f, 0.2f}, {-0.05f, 0.35f}, 0.3f);
+      for (int i = 0; i < 4; ++i) {
+        const float x = -0.3f + float(i) * 0.17f;
+        d = std::min(d, Segment(p, {x, -0.05f}, {x, -0.62f + std::abs(float(i) - 1.5f) * 0.1f}, 0.07f));
+      }
+      return std::min(d, Segment(p, {0.22f, 0.25f}, {0.5f, -0.05f}, 0.08f));
+    }
+    case TouchIcon::Pistol:  // slide, barrel, grip raked back
+      return std::min({Segment(p, {-0.5f, -0.25f}, {0.45f, -0.25f}, 0.14f),
+                       Segment(p, {-0.38f, -0.1f}, {-0.52f, 0.5f}, 0.14f),
+                       Segment(p, {-0.15f, 0.0f}, {-0.05f, 0.12f}, 0.05f)});
+    case TouchIcon::Shotgun:  // a long barrel over the pump, the stock
+      return std::min({Segment(p, {-0.4f, -0.12f}, {0.85f, -0.12f}, 0.06f),
+                       Segment(p, {0.15f, 0.04f}, {0.6f, 0.04f}, 0.08f),
+                       Segment(p, {-0.45f, -0.05f}, {-0.05f, -0.05f}, 0.12f),
+                       Segment(p, {-0.45f, -0.02f}, {-0.88f, 0.2f}, 0.12f)});
+    case TouchIcon::Rifle:  // receiver, barrel, magazine, grip, stock
+      return std::min({Segment(p, {-0.45f, -0.12f}, {0.3f, -0.12f}, 0.12f),
+                       Segment(p, {0.3f, -0.15f}, {0.88f, -0.15f}, 0.045f),
+                       Segment(p, {0.05f, 0.0f}, {0.15f, 0.45f}, 0.08f),
+                       Segment(p, {-0.25f, 0.0f}, {-0.32f, 0.35f}, 0.07f),
+                       Segment(p, {-0.45f, -0.1f}, {-0.88f, 0.0f}, 0.11f)});
+    case TouchIcon::Sniper:  // a long thin barrel, the scope on top, a heavy stock
+      return std::min({Segment(p, {-0.35f, 0.0f}, {0.25f, 0.0f}, 0.09f),
+                       Segment(p, {0.25f, -0.02f}, {0.92f, -0.02f}, 0.035f),
+                       Segment(p, {-0.2f, -0.3f}, {0.2f, -0.3f}, 0.09f),
+                       Segment(p, {-0.05f, -0.2f}, {-0.05f, -0.1f}, 0.04f),
+                       Segment(p, {-0.35f, 0.05f}, {-0.9f, 0.12f}, 0.13f),
+                       Segment(p, {-0.2f, 0.08f}, {-0.26f, 0.38f}, 0.06f)});
     case TouchIcon::None: break;
   }
   return 1e9f;
@@ -137,8 +168,9 @@ bool PaintDigit(Image& image, int left, int top, char digit) {
 }
 
 Rect2D Normalised(int x, int y, int width, int height) {
-  const float size = float(kAtlasSize);
-  return {float(x) / size, float(y) / size, float(width) / size, float(height) / size};
+  const float w = float(kAtlasSize);
+  const float h = float(kAtlasHeight);
+  return {float(x) / w, float(y) / h, float(width) / w, float(height) / h};
 }
 
 void IconCell(TouchIcon icon, int& left, int& top) {
@@ -150,7 +182,7 @@ void IconCell(TouchIcon icon, int& left, int& top) {
 }  // namespace
 
 Image TouchArt::MakeImage() {
-  Image image = Image::Filled(kAtlasSize, kAtlasSize, {255, 255, 255, 0});
+  Image image = Image::Filled(kAtlasSize, kAtlasHeight, {255, 255, 255, 0});
   // The disc fills its cell but for a pixel of soft edge; the ring is 2 % of the diameter thick.
   Paint(image, 0, 0, kShapeSize, [](const Vec2& p) { return Circle(p, {0, 0}, 0.99f); });
   Paint(image, kShapeSize, 0, kShapeSize, [](const Vec2& p) { return Ring(p, {0, 0}, 0.95f, 0.04f); });
@@ -158,7 +190,8 @@ Image TouchArt::MakeImage() {
     const auto icon = TouchIcon(i);
     int left = 0, top = 0;
     IconCell(icon, left, top);
-    if (icon >= TouchIcon::Slot1 && PaintDigit(image, left, top, char('1' + i - int(TouchIcon::Slot1))))
+    if (icon >= TouchIcon::Slot1 && icon <= TouchIcon::Slot4 &&
+        PaintDigit(image, left, top, char('1' + i - int(TouchIcon::Slot1))))
       continue;
     Paint(image, left, top, kIconSize, [icon](const Vec2& p) { return IconDistance(icon, p); });
   }
@@ -196,6 +229,42 @@ void TouchArt::DrawButton(Batch2D& batch, const Vec2& centre, float radius, Touc
   const Rect2D iconBounds{centre.x - iconHalf, centre.y - iconHalf, iconHalf * 2.0f, iconHalf * 2.0f};
   batch.DrawRect(iconBounds, {1.0f, 1.0f, 1.0f, (pressed ? 1.0f : 0.85f) * opacity}, texture_.get(),
                  GetIcon(icon));
+}
+
+void TouchArt::DrawWeaponSlot(Batch2D& batch, const Vec2& centre, float radius, TouchIcon digit,
+                              TouchIcon weapon, bool current, bool pressed, float clip,
+                              float opacity) const {
+  if (opacity <= 0.0f || radius <= 0.0f) return;
+  const Rect2D bounds{centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f};
+  const Vec4 fill = pressed   ? Vec4(kAccent.r, kAccent.g, kAccent.b, 0.55f)
+                    : current ? Vec4(kAccent.r * 0.45f, kAccent.g * 0.45f, kAccent.b * 0.45f, 0.75f)
+                              : kPanel;
+  const Vec4 edge = pressed || current ? kAccent : kEdge;
+  batch.DrawRect(bounds, {fill.r, fill.g, fill.b, fill.a * opacity}, texture_.get(), disc_);
+  batch.DrawRect(bounds, {edge.r, edge.g, edge.b, edge.a * opacity}, texture_.get(), ring_);
+  // The one in the hands at full strength, the others dimmed.
+  const float iconAlpha = (current || pressed ? 1.0f : 0.6f) * opacity;
+  if (weapon == TouchIcon::None) {
+    const float half = radius * 0.62f;
+    batch.DrawRect({centre.x - half, centre.y - half, half * 2.0f, half * 2.0f}, {1, 1, 1, iconAlpha},
+                   texture_.get(), GetIcon(digit));
+  } else {
+    const float half = radius * 0.78f;
+    batch.DrawRect({centre.x - half, centre.y - half * 0.9f, half * 2.0f, half * 2.0f}, {1, 1, 1, iconAlpha},
+                   texture_.get(), GetIcon(weapon));
+    const float small = radius * 0.3f;
+    batch.DrawRect({centre.x - radius * 0.72f - small, centre.y - radius * 0.72f - small, small * 2.0f, small * 2.0f},
+                   {1, 1, 1, 0.8f * opacity}, texture_.get(), GetIcon(digit));
+  }
+  if (!(clip >= 0.0f)) return;
+  const float left = std::clamp(clip, 0.0f, 1.0f);
+  const Rect2D bar{centre.x - radius * 0.7f, centre.y + radius * 1.12f, radius * 1.4f, std::max(radius * 0.14f, 2.0f)};
+  batch.DrawRect(bar, {kPanel.r, kPanel.g, kPanel.b, 0.8f * opacity});
+  const Vec4 level = left <= 0.0f ? Vec4(0.93f, 0.22f, 0.2f, 1.0f)
+                     : left < 0.25f ? Vec4(1.0f, 0.62f, 0.18f, 1.0f)
+                                    : Vec4(1.0f, 1.0f, 1.0f, current ? 0.95f : 0.6f);
+  const float width = left <= 0.0f ? bar.width : bar.width * left;
+  batch.DrawRect({bar.x, bar.y, width, bar.height}, {level.r, level.g, level.b, level.a * opacity});
 }
 
 }  // namespace hr

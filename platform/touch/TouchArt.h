@@ -15,6 +15,8 @@ class Texture;
 // The pictures a button can carry.
 enum class TouchIcon {
   None, Fire, Jump, Crouch, Zoom, Reload, Use, Slot1, Slot2, Slot3, Slot4,
+  // Weapons, side on with the muzzle to the right, for the weapon slots.
+  Hands, Pistol, Shotgun, Rifle, Sniper,
 };
 
 class TouchArt {
@@ -37,6 +39,11 @@ public:
   // Draws a button: a dark disc with a ring and its icon, brighter while pressed.
   void DrawButton(Batch2D& batch, const Vec2& centre, float radius, TouchIcon icon, bool pressed,
                   float opacity) const;
+  // Draws a weapon slot: the weapon's icon (or the slot's digit when `weapon` is None) with the
+  // digit small in its top corner, lit while it is the weapon in the hands, and under it a bar
+  // of the clip left (`clip` 0 to 1, none when below 0: amber when low, red when empty).
+  void DrawWeaponSlot(Batch2D& batch, const Vec2& centre, float radius, TouchIcon digit,
+                      TouchIcon weapon, bool current, bool pressed, float clip, float opacity) const;
 
   // Builds the texture's pixels (exposed for tests and tools).
   static Image MakeImage();

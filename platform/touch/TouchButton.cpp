@@ -14,11 +14,10 @@
 namespace hr {
 namespace {
 
-constexpr float kReferenceHeight = 720.0f;
 constexpr float kSmallestRadius = 24.0f;  // a 48 px target at 720p
 
 float ScreenScale(const Vec2& screen) {
-  return screen.y > 0.0f ? screen.y / kReferenceHeight : 1.0f;
+  return TouchScreenScale(screen);
 }
 
 Vec2 AnchorPoint(ScreenAnchor anchor, const Vec2& screen) {

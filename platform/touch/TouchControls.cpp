@@ -17,7 +17,6 @@
 namespace hr {
 namespace {
 
-constexpr float kReferenceHeight = 720.0f;
 constexpr float kKnobRadius = 34.0f;        // 720p pixels
 constexpr float kStickReturnSeconds = 0.08f;  // time constant of the glide back to rest
 constexpr float kIdleStickOpacity = 0.6f;   // the resting stick only shows where to put the thumb
@@ -72,7 +71,35 @@ TouchControls* TouchControls::Find(const Runtime& runtime, std::string_view name
 
 float TouchControls::GetAxis(const Runtime& runtime, std::string_view name) {
   const TouchControls* controls = Find(runtime, name);
-  return controls ? controls->controls_.GetAxis(name) : 0.0f;
+  if (!controls) return 0.0f;
+  const float value = controls->controls_.GetAxis(name);
+  if (controls->aimSlowdown_ == 1.0f) return value;
+  const float slowed = controls->aimSlowdown_ - 1.0f;
+  if (name == VirtualControls::kAxisNames[VirtualControls::kMX]) return value + controls->fingerLook_.x * slowed;
+  if (name == VirtualControls::kAxisNames[VirtualControls::kMY]) return value + controls->fingerLook_.y * slowed;
+  return value;
+}
+
+void TouchControls::SetWeaponSlot(Runtime& runtime, int slot, TouchIcon icon, float clip) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (!controls || slot < 0 || slot >= kWeaponSlots) return;
+  controls->slots_[static_cast<std::size_t>(slot)] = {icon, std::isfinite(clip) ? clip : -1.0f};
+}
+
+void TouchControls::SetCurrentWeaponSlot(Runtime& runtime, int slot) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (controls) controls->currentSlot_ = slot >= 0 && slot < kWeaponSlots ? slot : -1;
+}
+
+const TouchControls::WeaponSlotLook& TouchControls::GetWeaponSlot(int slot) const {
+  static const WeaponSlotLook kNone;
+  return slot >= 0 && slot < kWeaponSlots ? slots_[static_cast<std::size_t>(slot)] : kNone;
+}
+
+void TouchControls::SetAimSlowdown(Runtime& runtime, float factor) {
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (!controls || !controls->settings_.aimSlowdown) return;
+  controls->aimSlowdown_ = std::isfinite(factor) ? std::clamp(factor, 0.0f, 1.0f) : 1.0f;
 }
 
 bool TouchControls::GetButton(const Runtime& runtime, std::string_view name) {
@@ -164,6 +191,8 @@ void TouchControls::Update() {
 
   controls_.BeginFrame();
   uiLaidOut_ = false;
+  aimSlowdown_ = 1.0f;
+  fingerLook_ = Vec2(0.0f);
   const TouchLayout* layout = GetLayout();
   PlaceControls(layout);
 
@@ -219,6 +248,7 @@ void TouchControls::FeedTouches(const TouchLayout* layout) {
     const Vec2 look = surface_.GetLookDelta() * (sensitivity / std::max(screen_.y, 1.0f));
     controls_.AddAxis(VirtualControls::kMX, look.x);
     controls_.AddAxis(VirtualControls::kMY, -look.y);  // screen y grows downwards; "MY" is up
+    fingerLook_ = Vec2(look.x, -look.y);
   }
   for (std::size_t i = 0; i < controls_.GetButtonCount(); ++i) {
     const int button = int(i);
@@ -265,7 +295,7 @@ void TouchControls::Draw(Batch2D& batch) const {
   if (fade_ <= 0.01f || (!layout && targets_.empty())) return;
   const TouchArt& art = TouchArt::Get();
   const Texture* texture = &art.GetTexture();
-  const float scale = screen_.y / kReferenceHeight;
+  const float scale = TouchScreenScale(screen_);
 
   const float layoutOpacity = layout ? std::clamp(layout->Opacity, 0.0f, 1.0f) * fade_ : fade_;
   if (layout) {
@@ -281,8 +311,15 @@ void TouchControls::Draw(Batch2D& batch) const {
     // Lit by whatever holds the name, so keys and scenario presses show on the buttons too.
     for (const TouchLayout::Placed& placed : placed_) {
       const int button = placed.target.button;
-      art.DrawButton(batch, placed.target.centre, placed.target.radius, placed.icon,
-                     surface_.IsHeld(button) || controls_.GetButton(button), layoutOpacity);
+      const bool pressed = surface_.IsHeld(button) || controls_.GetButton(button);
+      if (placed.weaponSlot >= 0) {
+        const WeaponSlotLook& look = GetWeaponSlot(placed.weaponSlot);
+        art.DrawWeaponSlot(batch, placed.target.centre, placed.target.radius, placed.icon, look.icon,
+                           placed.weaponSlot == currentSlot_, pressed, look.clip, layoutOpacity);
+      } else {
+        art.DrawButton(batch, placed.target.centre, placed.target.radius, placed.icon, pressed,
+                       layoutOpacity);
+      }
     }
   }
   for (const TouchTarget& target : targets_) {

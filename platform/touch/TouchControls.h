@@ -15,6 +15,7 @@
 // a finger touches the screen.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,7 @@ struct TouchSettings {
   DesktopSettings desktop;
   float fadeOutSeconds = 0.5f;  // of the on-screen controls, once the desktop's devices are used
   float fadeInSeconds = 0.15f;  // once a finger touches the screen
+  bool aimSlowdown = true;      // the game may slow the fingers' camera drag (SetAimSlowdown)
 };
 
 class TouchControls {
@@ -54,6 +56,26 @@ public:
   static bool GetButtonDown(const Runtime& runtime, std::string_view name);
   // Went up this frame.
   static bool GetButtonUp(const Runtime& runtime, std::string_view name);
+
+  // [SECTION] Aim slowdown, driven by the game each frame before it reads "MX"/"MY": the
+  // fingers' camera drag of this frame is scaled by `factor` (0 to 1; 1 is none), as when the
+  // crosshair rests on an enemy. A mouse, a controller and scenario overrides are never slowed,
+  // nor is anything while TouchSettings::aimSlowdown is off. Back to 1 at each frame's start.
+  static void SetAimSlowdown(Runtime& runtime, float factor);
+  float GetAimSlowdown() const { return aimSlowdown_; }
+
+  // [SECTION] Weapon slots as the game has them: the icon of what each slot holds (None: the
+  // slot's digit), the clip left of it (0 to 1; below 0 shows no bar), and the slot in the hands
+  // (lit; -1 none). They stay until set again. Out-of-range slots are ignored.
+  struct WeaponSlotLook {
+    TouchIcon icon = TouchIcon::None;
+    float clip = -1.0f;
+  };
+  static constexpr int kWeaponSlots = 4;
+  static void SetWeaponSlot(Runtime& runtime, int slot, TouchIcon icon, float clip);
+  static void SetCurrentWeaponSlot(Runtime& runtime, int slot);
+  const WeaponSlotLook& GetWeaponSlot(int slot) const;
+  int GetCurrentWeaponSlot() const { return currentSlot_; }
 
   // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), on the runtime's
   // controls, seen by the next frame. False for an unknown name, a bad value, or no controls
@@ -125,6 +147,10 @@ private:
 
   Vec2 screen_{1280.0f, 720.0f};
   Vec2 fallbackScreen_{1280.0f, 720.0f};
+  std::array<WeaponSlotLook, kWeaponSlots> slots_{};
+  int currentSlot_ = -1;
+  Vec2 fingerLook_{0.0f};     // this frame's "MX"/"MY" from the fingers' drag
+  float aimSlowdown_ = 1.0f;
   float fade_ = 1.0f;
   bool touchInUse_ = true;
   // Where the stick is drawn: it glides back to rest after the thumb lifts.

@@ -15,8 +15,6 @@
 namespace hr {
 namespace {
 
-constexpr float kReferenceHeight = 720.0f;
-
 // The right thumb's cluster, in 720p pixels: the fire button's centre from the bottom-right
 // corner, and the small buttons on an arc around it (angles counter-clockwise from the right).
 constexpr float kFireInset = 165.0f;
@@ -42,7 +40,7 @@ constexpr float kStickRestInset = 185.0f;
 constexpr float kAimThreshold = 8.0f;
 
 float ScreenScale(const Vec2& screen) {
-  return screen.y > 0.0f ? screen.y / kReferenceHeight : 1.0f;
+  return TouchScreenScale(screen);
 }
 
 }  // namespace
@@ -83,6 +81,7 @@ void TouchLayout::Place(const Vec2& screen, const VirtualControls& controls, Tou
       const Vec2 centre{screen.x * 0.5f + (float(slot) - 1.5f) * kSlotSpacing * buttons,
                         screen.y - kSlotInset * buttons};
       add(name, centre, kSlotRadius * buttons, TouchIcon(int(TouchIcon::Slot1) + slot), false);
+      out.back().weaponSlot = slot;
     }
   }
 
@@ -100,7 +99,7 @@ bool IsUnderShownControls(const GameObject& object) {
   for (const Transform* t = &object.GetTransform(); t; t = t->GetParent()) {
     const GameObject& level = t->GetGameObject();
     const Canvas* canvas = level.GetComponent<Canvas>();
-    if (canvas && !canvas->IsEnabled()) return false;
+    if (canvas && !canvas->IsShown()) return false;
     const TouchLayout* layout = level.GetComponent<TouchLayout>();
     if (layout && !layout->IsEnabled()) return false;
   }

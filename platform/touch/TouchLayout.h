@@ -2,8 +2,9 @@
 // movement stick on the left half, camera turning by dragging on the right half, and the
 // buttons grouped under the right thumb (a large fire button with jump, crouch, zoom and reload
 // on an arc around it) and the weapon slots along the bottom edge. Sizes are pixels of a 720p
-// screen and scale with the screen's height. Disabling the component or a Canvas it sits on (or
-// hiding its object) hides the controls and lets go of every finger on them.
+// screen and scale with the screen's height (no more than a 960-wide layout allows). Disabling
+// the component or a Canvas it sits on (or hiding its object) hides the controls and lets go of
+// every finger on them.
 #pragma once
 
 #include <vector>
@@ -34,6 +35,7 @@ public:
   struct Placed {
     TouchTarget target;
     TouchIcon icon = TouchIcon::None;
+    int weaponSlot = -1;  // 0 to 3 for the weapon slots' buttons
   };
   // Places the controls for a screen of `screen` pixels: the stick and drag zones, and one
   // entry per standard button in `out` (cleared first; it keeps its capacity).

@@ -3,6 +3,7 @@
 // over meanwhile. Pure bookkeeping over screen pixels: no scene, no drawing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,14 @@ class TouchButton;
 // Fingers may land this much beyond a button's drawn radius and still take it: thumbs are wide
 // and land by feel.
 inline constexpr float kTouchHitSlack = 1.25f;
+
+// Screen pixels per 720p pixel of the controls: by the screen's height, but no more than a
+// layout 960 wide allows, so a portrait or square screen keeps them apart and on it.
+inline float TouchScreenScale(const Vec2& screen) {
+  if (!(screen.y > 0.0f)) return 1.0f;
+  const float byHeight = screen.y / 720.0f;
+  return screen.x > 0.0f ? std::min(byHeight, screen.x / 960.0f) : byHeight;
+}
 
 // A round on-screen button in screen pixels.
 struct TouchTarget {

@@ -3,6 +3,8 @@
 #include "gameflow/GlobalScripts.h"
 #include "engine/render/Camera.h"
 #include "gameflow/SmoothFollow.h"
+#include "gameflow/IntroScreen.h"
+#include "engine/ui/Canvas.h"
 
 namespace gameflow_test {
 namespace {
@@ -54,6 +56,72 @@ TEST_F(LevelIntroTest, ShotsOfTwoThreeAndFourSecondsEndTheIntroAtTen) {
   EXPECT_FALSE(Shown("IntroCam"));
   EXPECT_EQ(mainCamera.cullingMask, LayerMask::All());
   for (int shot = 0; shot < 3; ++shot) EXPECT_FALSE(Anchor(1, shot)->IsActiveSelf());
+}
+
+// A skip ends the intro at once, exactly as its end does, and the shots and the end still
+// pending then come due doing nothing: the objectives are set up once.
+TEST_F(LevelIntroTest, ASkipEndsTheIntroOnceAndItsPendingCallsDoNothing) {
+  setup.shotSeconds = {2.0f, 3.0f, 4.0f};
+  setup.introSeconds = 5.0f;
+  GlobalScripts::CurrLevelIndex = 1;
+  LoadGame();
+  Advance(2.1f);
+  ASSERT_EQ(Followed(), Anchor(1, 1));
+  ASSERT_EQ(LevelIntro::FindRunning(runtime), &Intro(1));
+  EXPECT_TRUE(LevelIntro::SkipRunning(runtime));
+  EXPECT_EQ(Handler().initCalls, 1);
+  EXPECT_EQ(LogCount(" Initiate Play= "), 1);
+  EXPECT_EQ(Game().State, GameStates::Start);
+  EXPECT_FALSE(Shown("Intros/Intro 1"));
+  EXPECT_FALSE(Shown("IntroCam"));
+  EXPECT_EQ(Find("Main Camera")->GetComponent<Camera>()->cullingMask, LayerMask::All());
+  EXPECT_EQ(LevelIntro::FindRunning(runtime), nullptr);
+  EXPECT_FALSE(LevelIntro::SkipRunning(runtime));
+
+  Advance(10.0f);  // past every pending shot and the end
+  EXPECT_EQ(Handler().initCalls, 1);
+  EXPECT_EQ(LogCount(" Initiate Play= "), 1);
+  EXPECT_EQ(Followed(), Anchor(1, 1));
+  EXPECT_FALSE(Anchor(1, 2)->IsActiveSelf());
+}
+
+// While the intro runs the play controls are held back even once play has switched them on,
+// and the skip button is up while the game is not frozen; after the skip both are back.
+TEST_F(LevelIntroTest, TheIntroScreenHoldsThePlayControlsAndOffersTheSkip) {
+  setup.shotSeconds = {2.0f, 3.0f};
+  setup.introSeconds = 6.0f;
+  GlobalScripts::CurrLevelIndex = 1;
+  setup.decorate = [](Scene& scene, MissionController&) {
+    GameObject* ui = scene.FindPath("UI");
+    auto* screen = ui->AddComponent<IntroScreen>();
+    GameObject* skip = scene.CreateObject("Skip", &ui->GetTransform());
+    skip->SetActive(false);
+    screen->SkipButton = skip;
+    GameObject* hud = scene.CreateObject("Hud", &ui->GetTransform());
+    screen->HideWhileIntro = {hud->AddComponent<Canvas>(), scene.FindPath("UI/MobileControls")->GetComponent<Canvas>()};
+  };
+  LoadGame();
+  Game().StartGame();  // play pressed during the intro: the controls are switched on
+  Advance(0.5f);
+  const Canvas& hud = *Find("UI/Hud")->GetComponent<Canvas>();
+  const Canvas& touch = *Find("UI/MobileControls")->GetComponent<Canvas>();
+  EXPECT_TRUE(touch.IsEnabled());
+  EXPECT_TRUE(hud.IsHeld());
+  EXPECT_TRUE(touch.IsHeld());
+  EXPECT_TRUE(Shown("UI/Skip"));
+
+  runtime.SetTimeScale(0.0f);  // frozen: nothing to skip
+  Advance(0.1f);
+  EXPECT_FALSE(Shown("UI/Skip"));
+  runtime.SetTimeScale(1.0f);
+  Advance(0.1f);
+
+  Find("UI")->GetComponent<IntroScreen>()->SkipIntro();
+  EXPECT_EQ(Handler().initCalls, 1);
+  EXPECT_FALSE(hud.IsHeld());
+  EXPECT_FALSE(touch.IsHeld());
+  EXPECT_FALSE(Shown("UI/Skip"));
+  EXPECT_EQ(LogCount("intro skipped"), 1);
 }
 
 TEST_F(LevelIntroTest, OneShotNeverSwitchesAndEndsAfterExactlyItsDelay) {

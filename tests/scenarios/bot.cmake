@@ -37,7 +37,8 @@ hr_add_app_test(bot_wins_level0 ARGS --headless --autoplay
   EXPECT "autoplay: tapped agree on the consent question"
          "autoplay: tapped Continue on the consent question"
          "autoplay: tapped Continue on the title screen" "autoplay: objective 2 (Rescue)"
-         "autoplay: level 0 won")
+         "autoplay: objective 0 (Kill) done in" "autoplay: objective 1 (Secure) done in"
+         "autoplay: objective 2 (Rescue) done in" "autoplay: level 0 won")
 # The rating panel on the way to the success panel: the bot taps Later.
 hr_add_app_test(bot_passes_the_rating SCRIPTS bot_rating.txt CONTENT ../../content
   ARGS --autoplay --scene game --level 0)

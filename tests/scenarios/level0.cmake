@@ -10,6 +10,11 @@ endfunction()
 hr_add_level0_scenario(level0_start)
 set_tests_properties(app.level0_start PROPERTIES FAIL_REGULAR_EXPRESSION "\\[warning\\]|\\[error\\]")
 hr_add_level0_scenario(level0_fail)
+# The fight's balance at the scene's own player health: in the open three guards kill within 20
+# to 40 s; crouched in cover the player outlasts 40 s.
+hr_add_level0_scenario(level0_balance_open)
+hr_add_level0_scenario(level0_balance_cover)
+hr_add_level0_scenario(level0_intro_skip)
 hr_add_level0_scenario(level0_win)
 hr_add_level0_scenario(level0_win_menu)
 hr_add_level0_scenario(level0_skin)

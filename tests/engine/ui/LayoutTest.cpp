@@ -68,12 +68,17 @@ TEST(CanvasTest, ScaleFollowsTheScreenByWidthHeightOrABlend) {
       {{2400, 1080}, 0.5f, std::sqrt(1.5f * 1.875f)},
       {{960, 720}, 1.0f, 1.0f},      // 4:3
       {{960, 720}, 0.0f, 0.75f},
+      {{720, 1280}, 1.0f, 0.75f},    // portrait: shrunk to keep 960 of the 1280 across
+      {{1080, 1080}, 1.0f, 1.125f},  // square: 1080 / 960, not 1.5
   };
   for (const ScaleCase& c : cases) {
     canvas->matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas->ComputeScale(c.screen), c.expected, 1e-4f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+  canvas->minimumWidthShare = 0.0f;  // off: by height, the sides cut
+  canvas->matchWidthOrHeight = 1.0f;
+  EXPECT_NEAR(canvas->ComputeScale({720, 1280}), 1280.0f / 720.0f, 1e-4f);
   canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas->scaleFactor = 2.0f;
   EXPECT_FLOAT_EQ(canvas->ComputeScale({2400, 1080}), 2.0f);
@@ -97,6 +102,26 @@ TEST_F(LayoutTest, ACornerButtonKeepsItsMarginOnWideAndNarrowScreens) {
   ui.UpdateLayout();
   ExpectRect(rect->GetScreenRect(), {2130, 930, 240, 120});
   EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->GetSize().x, 1600.0f);
+}
+
+// With the safe area on, a corner button keeps its margin from the safe area's corner; off (the
+// default) it is back at the screen's.
+TEST_F(LayoutTest, TheSafeAreaMovesCanvasesInsideItsMarginsWhenOn) {
+  GameObject* canvas = MakeCanvas("Canvas");
+  GameObject* pause = MakeBox("Pause", canvas, 0, 0, 160, 80);
+  auto* rect = pause->GetComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = rect->pivot = Vec2(1.0f);
+  rect->anchoredPosition = {-20, -20};
+  ui.SetScreenSize({2400, 1080});
+  EXPECT_FALSE(ui.IsSafeAreaEnabled());
+  ui.SetSafeAreaMargins({0.05f, 0.0f, 0.05f, 0.1f});  // 120 px at each side, 108 at the bottom
+  ui.SetSafeAreaEnabled(true);
+  ui.UpdateLayout();
+  const float scale = 972.0f / 720.0f;  // the height left, by height
+  ExpectRect(rect->GetScreenRect(), {2400 - 120 - 180 * scale, 1080 - 108 - 100 * scale, 160 * scale, 80 * scale});
+  ui.SetSafeAreaEnabled(false);
+  ui.UpdateLayout();
+  ExpectRect(rect->GetScreenRect(), {2130, 930, 240, 120});
 }
 
 TEST_F(LayoutTest, ScaleActsAboutThePivotAndCarriesToChildren) {

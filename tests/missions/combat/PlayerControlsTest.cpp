@@ -10,6 +10,9 @@
 #include "engine/render/NullWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
 #include "missions/combat/Gun.h"
 #include "missions/combat/PlayerController.h"
 #include "missions/combat/ThirdPersonCamera.h"
@@ -66,6 +69,31 @@ TEST_F(PlayerControlsTest, WeaponSlotThreeIsTakenAtTheStartAndTheSlotButtonsChan
   Run(0.1f);
   EXPECT_EQ(motor->GetCurrentWeapon(), 1);
   hr::TouchControls::ReleaseButton(runtime, "1");
+}
+
+// The touch layer's weapon slots show what each slot holds, its clip and the one in the hands.
+TEST_F(PlayerControlsTest, TheWeaponSlotsShowWhatEachHoldsItsClipAndTheOneInTheHands) {
+  motor->Weapons[1]->SetName("Pistol");
+  motor->Weapons[2]->SetName("Flamer");  // no icon of its own: the slot's digit
+  motor->Weapons[3]->SetName("Rifle");
+  guns[3]->ClipSize = 30;
+  guns[3]->Clip = 6;
+  Settle();
+  struct Case {
+    int slot;
+    hr::TouchIcon icon;
+    float clip;
+  };
+  for (const Case c : {Case{0, hr::TouchIcon::Hands, -1.0f}, Case{1, hr::TouchIcon::Pistol, 1.0f},
+                       Case{2, hr::TouchIcon::None, 1.0f}, Case{3, hr::TouchIcon::Rifle, 0.2f}}) {
+    EXPECT_EQ(touch.GetWeaponSlot(c.slot).icon, c.icon) << c.slot;
+    EXPECT_FLOAT_EQ(touch.GetWeaponSlot(c.slot).clip, c.clip) << c.slot;
+  }
+  EXPECT_EQ(touch.GetCurrentWeaponSlot(), 3);
+  motor->Weapons[2] = nullptr;  // an empty slot past the hands: the digit, no bar
+  Run(0.1f);
+  EXPECT_EQ(touch.GetWeaponSlot(2).icon, hr::TouchIcon::None);
+  EXPECT_LT(touch.GetWeaponSlot(2).clip, 0.0f);
 }
 
 // The motor changes weapon only on the ground; a player who starts off it (shown before the floor
@@ -315,15 +343,80 @@ TEST_F(FollowCameraRulesTest, TheHitMarkerTurnsRedForTheShotThatKills) {
     runtime.Tick(kFrame);  // the camera sees the delivered hit a frame later
   };
   fireUntilHit(80.0f);
+  using Kind = ThirdPersonCamera::MarkerKind;
   ASSERT_EQ(health->Health, 30.0f);
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(false)), 4);
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 0);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Hit)), 4);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
   Run(0.6f);
   fireUntilHit(30.0f);
   ASSERT_TRUE(health->IsDepleted());
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 4);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 4);
+  EXPECT_EQ(camera->GetConfirmedKills(), 1);
   Run(ThirdPersonCamera::kKillMarkerSeconds);
-  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(true)), 0);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
+  // More shots into the body mark hits; the kill was confirmed once.
+  fireUntilHit(-20.0f);
+  EXPECT_EQ(markerTicks(ThirdPersonCamera::HitMarkerColor(Kind::Kill)), 0);
+  EXPECT_EQ(camera->GetConfirmedKills(), 1);
+}
+
+// A shot into a character's head band takes double and lights the amber marker; one into its
+// chest takes the gun's damage and the white one.
+TEST_F(FollowCameraRulesTest, AHeadHitTakesDoubleAndShowsItsOwnMarker) {
+  hr::GameObject* rifle = Object("Rifle", {0.25f, 1.4f, -2.7f}, player);
+  Gun* gun = rifle->AddComponent<Gun>();
+  gun->Character = player;
+  gun->RayLayer = hr::LayerMask::All();
+  gun->Damage = 10.0f;
+  gun->Rate = 2.0f;
+  motor->Weapons = {nullptr, rifle};
+  motor->RequestWeapon(1);
+  Run(0.6f);
+  using Kind = ThirdPersonCamera::MarkerKind;
+  struct Case {
+    const char* what;
+    float feet;  // the shot crosses z = 10 about 1.41 m up
+    float taken;
+    Kind marker;
+  };
+  for (const Case c : {Case{"head", -0.3f, 20.0f, Kind::Head}, Case{"chest", 0.0f, 10.0f, Kind::Hit}}) {
+    SCOPED_TRACE(c.what);
+    hr::GameObject* ground = Box("Ground", {0, c.feet - 0.5f, 10}, {4, 1, 4});
+    hr::GameObject* enemy = Object("Enemy", {0, c.feet, 10});
+    auto* capsule = enemy->AddComponent<hr::CharacterController>();
+    capsule->radius = 0.4f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    enemy->AddComponent<hr::CharacterMotor>();
+    auto* health = enemy->AddComponent<hr::CharacterHealth>();
+    health->SetHealth(100.0f);
+    Run(0.1f);
+    for (int frame = 0; frame < 60 && health->Health == 100.0f; ++frame) {
+      motor->RequestFire();
+      runtime.Tick(kFrame);
+    }
+    runtime.Tick(kFrame);  // the camera sees the delivered hit a frame later
+    EXPECT_FLOAT_EQ(100.0f - health->Health, c.taken);
+    EXPECT_EQ(camera->GetMarkerKind(), c.marker);
+    runtime.Destroy(*enemy);
+    runtime.Destroy(*ground);
+    Run(0.6f);
+  }
+}
+
+// A panel of the UI (the pause panel, up for 0.6 s before the freeze) covers the crosshair: the
+// crosshair goes into the 2D layer before the canvases do.
+TEST_F(FollowCameraRulesTest, PanelsAreDrawnOverTheCrosshair) {
+  hr::UiSystem ui{runtime};
+  hr::GameObject* panel = Object("Panel", {0, 0, 0});
+  panel->AddComponent<hr::Canvas>();
+  panel->AddComponent<hr::UiImage>()->color = hr::Color{0.1f, 0.2f, 0.3f, 1.0f};
+  runtime.Tick(kFrame);
+  const auto vertices = renderSystem.GetOverlay().GetVertices();
+  ASSERT_GE(vertices.size(), 8u);
+  EXPECT_EQ(DrawnCrosshair(), hr::Color::White());
+  const glm::vec4 last = hr::UnpackColor(vertices[vertices.size() - 1].color);
+  EXPECT_NEAR(last.b, 0.3f, 0.01f);
 }
 
 TEST(FollowCameraRules, TheCrosshairShiftsByTheKickTimesTheRecoilIntensity) {

@@ -155,6 +155,51 @@ TEST_F(TouchControlsTest, DraggingOnTheRightHalfGivesCameraDeltasScaledToTheScre
   }
 }
 
+// The game's aim slowdown scales a finger's turn in the frame it is set, never the mouse's, and
+// lapses at the next frame unless set again; switched off in the settings it does nothing.
+TEST_F(TouchControlsTest, TheAimSlowdownScalesOnlyTheFingersTurnForTheFrame) {
+  const float full = 0.1f * layout->LookSensitivity;
+  const Vec2 start{960, 216};
+  Frame([&] { input.BeginTouch(5, start); });
+  Frame([&] { input.MoveTouch(5, start + Vec2(72, -36)); });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full * 0.5f, 1e-4f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MY"), full * 0.25f, 1e-4f);
+  Frame([&] { input.MoveTouch(5, start + Vec2(144, -36)); });
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full, 1e-4f);  // not set again: lapsed
+  Frame([&] { input.EndTouch(5, start); });
+
+  Frame([&] { input.MovePointer({640, 360}); });
+  Frame([&] {
+    input.PressKey(KeyCode::Mouse1);
+    input.MovePointer({712, 360});
+  });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), 72.0f / 720.0f * touch->GetSettings().desktop.mouseSensitivity,
+              1e-4f);
+  Frame([&] { input.ReleaseKey(KeyCode::Mouse1); });
+
+  touch->GetSettings().aimSlowdown = false;
+  Frame([&] { input.BeginTouch(6, start); });
+  Frame([&] { input.MoveTouch(6, start + Vec2(72, 0)); });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full, 1e-4f);
+  Frame([&] { input.EndTouch(6, start); });
+}
+
+// The controls scale with the screen's height, but a portrait or square screen keeps them to a
+// layout 960 wide: they stay apart and on the screen.
+TEST(TouchScreenScaleTest, ByHeightButNoWiderThanTheScreenAllows) {
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  for (const Case c : {Case{{1280, 720}, 1.0f}, Case{{2400, 1080}, 1.5f}, Case{{960, 720}, 1.0f},
+                       Case{{720, 1280}, 0.75f}, Case{{1080, 1080}, 1.125f}, Case{{0, 0}, 1.0f}}) {
+    EXPECT_FLOAT_EQ(TouchScreenScale(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 // [SECTION] Buttons
 
 TEST_F(TouchControlsTest, AButtonIsDownHeldAndUpFrameByFrameAndKeptWhenTheThumbSlidesOff) {
