@@ -200,6 +200,74 @@ Sound Explosion() {
   return out;
 }
 
+// [Voices] A voice is a glottal buzz (a saw gliding in pitch) through three formant band-passes
+// that give the vowel, with breath noise over it.
+
+struct VoiceShape {
+  double seconds;
+  double breathSeconds;  // the "h" before the vowel
+  double fromHz, peakHz, toHz;  // pitch: starts, rises to the peak at a third, falls
+  std::array<double, 3> formants;
+  double drive;
+  std::uint32_t seed;
+};
+
+Sound Voice(const VoiceShape& v) {
+  Sound out(v.seconds);
+  Noise noise(v.seed);
+  Phase buzz, jitter;
+  std::array<Biquad, 3> formant = {Biquad(Kind::BandPass, v.formants[0], 6.0),
+                                   Biquad(Kind::BandPass, v.formants[1], 8.0),
+                                   Biquad(Kind::BandPass, v.formants[2], 10.0)};
+  constexpr std::array<double, 3> kFormantGain = {1.0, 0.7, 0.35};
+  const double vowel = v.seconds - v.breathSeconds;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    const double u = std::clamp((t - v.breathSeconds) / vowel, 0.0, 1.0);
+    const double pitch = (u < 0.33 ? v.fromHz + (v.peakHz - v.fromHz) * u / 0.33
+                                   : v.peakHz + (v.toHz - v.peakHz) * (u - 0.33) / 0.67) *
+                         (1.0 + 0.01 * jitter.Sine(7.0));
+    const double voiced = buzz.Saw(pitch) * Gate(t - v.breathSeconds, 0.02, vowel * 0.6, vowel * 0.35);
+    const double breath = noise.Next() * (Gate(t, 0.01, v.breathSeconds, 0.04) * 0.6 +
+                                          0.08 * Gate(t - v.breathSeconds, 0.02, vowel * 0.6, vowel * 0.35));
+    double sum = 0.0;
+    for (std::size_t f = 0; f < 3; ++f) sum += formant[f].Process(voiced + breath) * kFormantGain[f];
+    out[i] = sum;
+  }
+  out.Drive(v.drive);
+  return out;
+}
+
+// An enemy calling out on seeing the player: a short, rising "hey!".
+Sound Alert() {
+  Sound out = Voice({.seconds = 0.42, .breathSeconds = 0.05, .fromHz = 190, .peakHz = 260,
+                     .toHz = 170, .formants = {520.0, 1900.0, 2550.0}, .drive = 2.2, .seed = 191});
+  out.Room(0.15, 0.35);
+  out.Finish(0.75, 0.002, 0.05);
+  return out;
+}
+
+// An enemy going down: a falling grunt, then the body on the floor.
+Sound Death() {
+  Sound out(1.0);
+  out.Mix(Voice({.seconds = 0.55, .breathSeconds = 0.02, .fromHz = 150, .peakHz = 165,
+                 .toHz = 80, .formants = {640.0, 1150.0, 2400.0}, .drive = 2.0, .seed = 193}),
+          0.0, 0.8);
+  Sound fall(0.3);
+  Noise knock(197);
+  Biquad thud(Kind::LowPass, 220.0, 1.2);
+  Phase body;
+  for (std::size_t i = 0; i < fall.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    fall[i] = thud.Process(knock.Next()) * Strike(t, 0.003, 0.05) * 2.5 +
+              body.Sine(Glide(t, 90, 50, 0.03)) * Strike(t, 0.003, 0.06) * 0.6;
+  }
+  out.Mix(fall, 0.55, 1.0);
+  out.Room(0.18, 0.4);
+  out.Finish(0.75, 0.002, 0.05);
+  return out;
+}
+
 // [Machines]
 
 Sound Door() {
@@ -339,12 +407,13 @@ Sound Fail() {
   return out;
 }
 
-constexpr std::array<Recipe, 15> kRecipes = {{
+constexpr std::array<Recipe, 17> kRecipes = {{
     {"pistol", Pistol},       {"rifle", Rifle},          {"shotgun", Shotgun},
     {"sniper", Sniper},       {"reload", Reload},        {"footstep", Footstep},
     {"hit_flesh", HitFlesh},  {"hit_metal", HitMetal},   {"explosion", Explosion},
     {"door", Door},           {"lift", Lift},            {"click", UiClick},
     {"success", Success},     {"fail", Fail},            {"ambient", Ambient},
+    {"alert", Alert},         {"death", Death},
 }};
 
 }  // namespace
