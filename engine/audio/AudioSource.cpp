@@ -30,6 +30,7 @@ bool AudioSource::Sync() {
   system->SetPitch(source_, pitch);
   system->SetLoop(source_, loop);
   system->SetSpatialBlend(source_, spatialBlend);
+  system->SetGroup(source_, group);
   system->SetPosition(source_, GetTransform().GetPosition());
   return true;
 }
@@ -80,6 +81,8 @@ void AudioSource::OnLateUpdate() {
 }
 
 namespace {
+const EnumRegistration<AudioGroup> kGroups("AudioGroup", {{"Effects", AudioGroup::Effects},
+                                                          {"Music", AudioGroup::Music}});
 const auto kRegistration = Registration<AudioSource>("AudioSource")
                                .Field("clip", &AudioSource::clip)
                                .Field("volume", &AudioSource::volume)
@@ -87,6 +90,7 @@ const auto kRegistration = Registration<AudioSource>("AudioSource")
                                .Field("loop", &AudioSource::loop)
                                .Field("playOnAwake", &AudioSource::playOnAwake)
                                .Field("spatialBlend", &AudioSource::spatialBlend)
+                               .Field("group", &AudioSource::group)
                                .Operation("Play", &AudioSource::Play)
                                .Operation("Stop", &AudioSource::Stop)
                                .Operation("Pause", &AudioSource::Pause)

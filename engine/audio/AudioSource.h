@@ -19,6 +19,7 @@ public:
   bool loop = false;
   bool playOnAwake = true;     // plays `clip` each time the component becomes active
   float spatialBlend = 0.0f;   // 0: heard at the listener (2D), 1: placed at the object (3D)
+  AudioGroup group = AudioGroup::Effects;  // the mix whose volume the player sets
 
   // Starts `clip` from the beginning, restarting it when it plays already.
   void Play();
