@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "gameflow/GlobalScripts.h"
+#include "gameflow/LevelResult.h"
 #include "gameflow/PersistentKeys.h"
 #include "gameflow/SceneLinks.h"
 #include "platform/ads/AdvertisingBridge.h"
@@ -42,6 +43,7 @@ void GameDialogs_QM5::Dia_Success() {
   ClearUI();
   PlayOnce(lvlComplete, "lvlComplete");
   SetShown(*this, "successPanel", successPanel, true);
+  if (LevelResult* result = LevelResult::instance.Get()) result->Show();
   GlobalScripts::CurrLevelIndex += 1;
   if (hr::Store* store = gameflow::GetStore(*this, "storing the current mission")) {
     store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex);
