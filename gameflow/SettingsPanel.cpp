@@ -24,7 +24,14 @@ using GameSettings::Setting;
 
 // [SECTION] SettingsPanel
 
-void SettingsPanel::OnStart() { ApplyStored(); }
+void SettingsPanel::OnStart() {
+  // A scene starts with the music at its set volume, whatever ducked it in the scene before (the
+  // main menu chosen from the paused panel).
+  if (hr::AudioSystem* audio = GetRuntime().GetService<hr::AudioSystem>()) {
+    audio->SetGroupDuck(hr::AudioGroup::Music, 1.0f);
+  }
+  ApplyStored();
+}
 
 void SettingsPanel::Open() {
   PlayButtonSound();

@@ -59,6 +59,14 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (Sync()) boundTo_->PlayOneShot(source_, oneShot, volumeScale);
 }
 
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, AudioGroup mix) {
+  if (!oneShot) {
+    ReportSkipOnce(*this, "PlayOneShot was given no clip", "the one-shot");
+    return;
+  }
+  if (Sync()) boundTo_->PlayOneShot(source_, oneShot, volumeScale, mix);
+}
+
 bool AudioSource::IsPlaying() const { return boundTo_ && boundTo_->IsPlaying(source_); }
 
 double AudioSource::GetTime() const { return boundTo_ ? boundTo_->GetTime(source_) : 0.0; }

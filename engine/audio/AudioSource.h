@@ -29,6 +29,8 @@ public:
   void UnPause();
   // Plays `oneShot` once over whatever plays, at volume * volumeScale.
   void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
+  // The same in another mix than the source's `group`.
+  void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, AudioGroup mix);
   // True while the clip or a one-shot plays (not while paused).
   bool IsPlaying() const;
   // Position in the clip, in seconds.

@@ -227,6 +227,18 @@ void AudioSystem::PlayOneShot(AudioSourceId id, const AudioClipPtr& clip, float 
              AudioPlayKind::OneShot);
 }
 
+void AudioSystem::PlayOneShot(AudioSourceId id, const AudioClipPtr& clip, float volumeScale,
+                              AudioGroup group) {
+  if (!Find(id) || !clip) return;
+  const int voice = AcquireVoice();
+  if (voice < 0) return;
+  // The mix is set before the voice starts, so its first gain is already the mix's.
+  voices_[std::size_t(voice)].ownGroup = true;
+  voices_[std::size_t(voice)].group = group;
+  StartVoice(voice, clip, id.index, true, std::max(0.0f, volumeScale), glm::vec3(0.0f),
+             AudioPlayKind::OneShot);
+}
+
 bool AudioSystem::IsPlaying(AudioSourceId id) const {
   const Source* source = Find(id);
   if (!source || source->voiceCount == 0) return false;
@@ -315,6 +327,7 @@ void AudioSystem::GlideDucks(double dt) {
 }
 
 AudioGroup AudioSystem::GroupOf(const Voice& voice) const {
+  if (voice.ownGroup) return voice.group;
   return voice.source ? sources_[voice.source].group : AudioGroup::Effects;
 }
 
@@ -389,6 +402,7 @@ void AudioSystem::StartVoice(int v, const AudioClipPtr& clip, std::uint32_t sour
     ++activeVoices_;
     if (source) ++sources_[source].voiceCount;
   }
+  if (!oneShot) voice.ownGroup = false;
   voice.clip = clip;
   voice.source = source;
   voice.oneShot = oneShot;

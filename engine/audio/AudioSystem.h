@@ -92,8 +92,12 @@ public:
   void Stop(AudioSourceId source);
   void Pause(AudioSourceId source);
   void UnPause(AudioSourceId source);
-  // Plays `clip` once over whatever the source plays, at volume * volumeScale.
+  // Plays `clip` once over whatever the source plays, at volume * volumeScale, in the source's
+  // mix.
   void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale = 1.0f);
+  // The same in another mix than the source's (a jingle on the source that plays the music).
+  void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale,
+                   AudioGroup group);
   // True while the clip or a one-shot of the source plays (paused voices do not count).
   bool IsPlaying(AudioSourceId source) const;
   bool IsPaused(AudioSourceId source) const;
@@ -161,6 +165,8 @@ private:
     bool paused = false;
     float volumeScale = 1.0f;
     glm::vec3 position{0.0f};  // for clips at a point
+    bool ownGroup = false;     // a one-shot in another mix than its source's
+    AudioGroup group = AudioGroup::Effects;
     double timeSeconds = 0.0;
     std::uint64_t startOrder = 0;
   };
