@@ -527,7 +527,7 @@ StereoSound Play() {
       for (int s = 12; s < 16; ++s) a.Tom(bar, s, 140.0 - 15.0 * (s - 12), 0.3 - 0.2 * (s - 12));
     }
   }
-  return a.Finish(0.8);
+  return a.Finish(0.7);
 }
 
 // [SECTION] The title theme: D minor, 100 beats a minute, 28 bars (67.2 s). Slower and wider: a
@@ -618,7 +618,7 @@ StereoSound Title() {
     a.Bass(bar, 0, 16, chord.root, 0.2, 0.7);
     for (int s = 0; s < 16; s += 4) a.Hat(bar, s + 2, false, 0.6);
   }
-  return a.Finish(0.8);
+  return a.Finish(0.7);
 }
 
 constexpr std::array<Piece, 2> kPieces = {{

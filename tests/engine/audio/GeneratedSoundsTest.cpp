@@ -28,7 +28,8 @@ constexpr Expected kSounds[] = {
     {"explosion", 1.0, 4.0, false}, {"door", 0.5, 2.0, false},
     {"lift", 1.0, 6.0, true},       {"click", 0.02, 0.2, false},
     {"success", 0.8, 3.0, false},   {"fail", 0.8, 3.0, false},
-    {"ambient", 2.0, 10.0, true},
+    {"ambient", 2.0, 10.0, true},   {"alert", 0.2, 1.0, false},
+    {"death", 0.5, 2.0, false},
 };
 
 double Sample(const AudioClip& clip, std::size_t i) { return clip.GetSamples()[i] / 32768.0; }
@@ -61,6 +62,42 @@ TEST(GeneratedSoundsTest, EverySoundIsThereAndFitForTheGame) {
     } else {
       EXPECT_LT(std::abs(Sample(*clip, 0)), 0.01);  // starts and ends without a click
       EXPECT_LT(std::abs(Sample(*clip, frames - 1)), 0.01);
+    }
+  }
+}
+
+// The music committed under content/music: stereo loops of a minute or more, compact, mixed
+// with room left under the effects, and seamless where they wrap.
+TEST(GeneratedSoundsTest, TheMusicLoopsAreLongCompactAndSeamless) {
+  for (const char* name : {"title", "play"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path path = std::filesystem::path(HR_SOURCE_DIR) / "content/music" /
+                                       (std::string(name) + ".ogg");
+    EXPECT_LT(std::filesystem::file_size(path), 1500u * 1024u);
+    const AudioClipPtr clip = AudioClip::Load(path.string());
+    ASSERT_FALSE(clip->IsStandIn());
+    EXPECT_EQ(clip->GetChannels(), 2);
+    EXPECT_GE(clip->GetLengthSeconds(), 60.0);
+    const auto samples = clip->GetSamples();
+    double peak = 0.0;
+    double energy = 0.0;
+    double step = 0.0;  // the mean jump between neighbouring samples of one channel
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const double s = samples[i] / 32768.0;
+      peak = std::max(peak, std::abs(s));
+      energy += s * s;
+      if (i >= 2) step += std::abs(s - samples[i - 2] / 32768.0);
+    }
+    step /= double(samples.size());
+    const double rmsDb = 10.0 * std::log10(energy / double(samples.size()));
+    EXPECT_LT(peak, 0.9);  // headroom for the effects over it
+    EXPECT_GT(rmsDb, -20.0);
+    EXPECT_LT(rmsDb, -6.0);
+    const std::size_t n = samples.size();
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+      const double last = samples[n - 2 + channel] / 32768.0;
+      const double first = samples[channel] / 32768.0;
+      EXPECT_LT(std::abs(last - first), 6.0 * step + 0.01);
     }
   }
 }
