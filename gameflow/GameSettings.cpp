@@ -5,19 +5,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/store/Store.h"
+#include "gameflow/PersistentKeys.h"
 
 namespace GameSettings {
 
 const std::array<KeySpec, kSettingCount>& Specs() {
+  using namespace PersistentKeys;
   static const std::array<KeySpec, kSettingCount> kSpecs = {{
-      {"SettingsMusicVolume", 0, 100, 70, true},
-      {"SettingsEffectsVolume", 0, 100, 100, true},
-      {"SettingsLookSensitivity", 25, 300, 100, false},
-      {"SettingsAimSlowdown", 0, 100, 100, true},
-      {"SettingsShadows", 0, 1, 1, true},
-      {"SettingsEffects", 0, 1, 1, true},
-      {"SettingsResolutionScale", 50, 100, 100, false},
-      {"SettingsLeftHanded", 0, 1, 0, true},
+      {kSettingsMusicVolume, 0, 100, 70, true},
+      {kSettingsEffectsVolume, 0, 100, 100, true},
+      {kSettingsLookSensitivity, 25, 300, 100, false},
+      {kSettingsAimSlowdown, 0, 100, 100, true},
+      {kSettingsShadows, 0, 1, 1, true},
+      {kSettingsEffects, 0, 1, 1, true},
+      {kSettingsResolutionScale, 50, 100, 100, false},
+      {kSettingsLeftHanded, 0, 1, 0, true},
   }};
   return kSpecs;
 }
