@@ -7,8 +7,13 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Light.h"
 #include "engine/store/Store.h"
+#include "gameflow/SettingsPanel.h"
 
 namespace {
 
@@ -109,6 +114,43 @@ TEST_F(GameSettingsTest, AStoredValueOutOfRangeIsClampedWrittenBackAndSaidOnce) 
   }
   EXPECT_EQ(hr::Log::History().back(),
             "[warning] settings: stored SettingsLeftHanded 3 is out of range (0 to 1); using 1");
+}
+
+// [SECTION] Applied to the running game
+
+
+TEST_F(GameSettingsTest, ThePanelAppliesTheStoredSettingsAndRestoresWhatTheSceneAuthored) {
+  hr::Runtime runtime;
+  runtime.SetService<hr::Store>(&store);
+  hr::AudioSystem audio(hr::AudioSystemOptions{.output = hr::AudioOutput::Headless});
+  audio.AttachTo(runtime);
+  hr::Scene& scene = runtime.CreateActiveScene("settings");
+  hr::Light* sun = scene.CreateObject("Sun")->AddComponent<hr::Light>();
+  sun->type = hr::LightType::Directional;
+  sun->shadows = true;
+  hr::Light* shadowless = scene.CreateObject("Second Sun")->AddComponent<hr::Light>();
+  shadowless->type = hr::LightType::Directional;
+  hr::Light* lamp = scene.CreateObject("Lamp")->AddComponent<hr::Light>();
+  SettingsPanel* panel = scene.CreateObject("Settings")->AddComponent<SettingsPanel>();
+
+  GameSettings::Write(store, Setting::MusicVolume, 40);
+  GameSettings::Write(store, Setting::EffectsVolume, 0);
+  GameSettings::Write(store, Setting::Shadows, 0);
+  GameSettings::Write(store, Setting::Effects, 0);
+  panel->ApplyStored();
+  EXPECT_FLOAT_EQ(audio.GetGroupVolume(hr::AudioGroup::Music), 0.4f);
+  EXPECT_FLOAT_EQ(audio.GetGroupVolume(hr::AudioGroup::Effects), 0.0f);
+  EXPECT_FALSE(sun->shadows);
+  EXPECT_FALSE(lamp->IsEnabled());
+  EXPECT_TRUE(shadowless->IsEnabled()) << "only point lights are effects";
+
+  GameSettings::Write(store, Setting::Shadows, 1);
+  GameSettings::Write(store, Setting::Effects, 1);
+  panel->ApplyStored();
+  EXPECT_TRUE(sun->shadows);
+  EXPECT_FALSE(shadowless->shadows) << "what the scene authored";
+  EXPECT_TRUE(lamp->IsEnabled());
+  runtime.SetService<hr::Store>(nullptr);
 }
 
 }  // namespace
