@@ -334,6 +334,56 @@ Sound Ambient() {
   return out;
 }
 
+// The city outside: traffic as a low band of noise that swells as cars pass, a wind that
+// gusts, and now and then a far horn. `wind` and `traffic` balance a deck against a roof.
+Sound CityAmbience(double wind, double traffic, std::uint32_t seed) {
+  constexpr double kLoopSeconds = 12.0;
+  constexpr double kBlend = 1.5;
+  Sound out(kLoopSeconds + kBlend);
+  Rumble rumble(seed);
+  Noise air(seed + 1);
+  Biquad road(Kind::LowPass, 260.0, 0.7);
+  Biquad gust(Kind::BandPass, 700.0, 0.5);
+  Biquad horn(Kind::LowPass, 1400.0, 0.9);
+  Phase pass, sway, hornTone, hornFifth;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    const double cars = 0.6 + 0.4 * std::pow(0.5 + 0.5 * pass.Sine(1.0 / 4.0), 3.0);
+    const double gusting = 0.5 + 0.5 * std::pow(0.5 + 0.5 * sway.Sine(1.0 / 6.0), 2.0);
+    gust.Set(500.0 + 600.0 * gusting, 0.5);
+    const double honk = Gate(t - 7.3, 0.03, 0.35, 0.2) + Gate(t - 7.9, 0.03, 0.2, 0.2);
+    out[i] = road.Process(rumble.Next()) * 2.2 * cars * traffic +
+             gust.Process(air.Next()) * 0.5 * gusting * wind +
+             horn.Process(hornTone.Saw(415.0) + hornFifth.Saw(523.0)) * honk * 0.025 * traffic;
+  }
+  out.MakeLoop(kBlend);
+  out.FinishLoop(0.35);
+  return out;
+}
+
+Sound AmbientDeck() { return CityAmbience(0.6, 1.0, 401); }
+Sound AmbientRoof() { return CityAmbience(1.4, 0.45, 409); }
+
+// Offices: the air handling, the ballast hum of the ceiling panels, a faint buzz on top.
+Sound AmbientOffices() {
+  constexpr double kLoopSeconds = 6.0;
+  constexpr double kBlend = 1.0;
+  Sound out(kLoopSeconds + kBlend);
+  Noise air(419);
+  Biquad duct(Kind::LowPass, 420.0, 0.7);
+  Biquad hiss(Kind::BandPass, 2400.0, 0.6);
+  Phase ballast, buzz, drift;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double n = air.Next();
+    const double swell = 0.85 + 0.15 * drift.Sine(1.0 / 3.0);
+    out[i] = duct.Process(n) * 0.9 * swell + hiss.Process(n) * 0.05 +
+             ballast.Sine(100.0) * 0.05 + buzz.Saw(200.0) * 0.012;
+  }
+  out.MakeLoop(kBlend);
+  out.FinishLoop(0.32);
+  return out;
+}
+
 // [Interface]
 
 Sound UiClick() {
@@ -407,13 +457,14 @@ Sound Fail() {
   return out;
 }
 
-constexpr std::array<Recipe, 17> kRecipes = {{
+constexpr std::array<Recipe, 20> kRecipes = {{
     {"pistol", Pistol},       {"rifle", Rifle},          {"shotgun", Shotgun},
     {"sniper", Sniper},       {"reload", Reload},        {"footstep", Footstep},
     {"hit_flesh", HitFlesh},  {"hit_metal", HitMetal},   {"explosion", Explosion},
     {"door", Door},           {"lift", Lift},            {"click", UiClick},
     {"success", Success},     {"fail", Fail},            {"ambient", Ambient},
-    {"alert", Alert},         {"death", Death},
+    {"alert", Alert},         {"death", Death},          {"ambient_deck", AmbientDeck},
+    {"ambient_roof", AmbientRoof}, {"ambient_offices", AmbientOffices},
 }};
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr Expected kSounds[] = {
     {"lift", 1.0, 6.0, true},       {"click", 0.02, 0.2, false},
     {"success", 0.8, 3.0, false},   {"fail", 0.8, 3.0, false},
     {"ambient", 2.0, 10.0, true},   {"alert", 0.2, 1.0, false},
-    {"death", 0.5, 2.0, false},
+    {"death", 0.5, 2.0, false},     {"ambient_deck", 6.0, 20.0, true},
+    {"ambient_roof", 6.0, 20.0, true}, {"ambient_offices", 2.0, 10.0, true},
 };
 
 double Sample(const AudioClip& clip, std::size_t i) { return clip.GetSamples()[i] / 32768.0; }
