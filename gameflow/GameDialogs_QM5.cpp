@@ -14,6 +14,7 @@
 #include "gameflow/LevelResult.h"
 #include "gameflow/PersistentKeys.h"
 #include "gameflow/SceneLinks.h"
+#include "gameflow/SettingsPanel.h"
 #include "platform/ads/AdvertisingBridge.h"
 
 using gameflow::Need;
@@ -104,6 +105,10 @@ void GameDialogs_QM5::Dia_Resume() {
   SetShown(*this, "GameControls", GameControls, true, Need::Optional);
   SetShown(*this, "pausedPanel", pausedPanel, false);
   DuckMusic(false);
+  // The settings screen opened from the paused panel goes with it (the back key resumes).
+  if (SettingsPanel* settings = GetRuntime().FindFirst<SettingsPanel>(); settings && settings->IsOpen()) {
+    settings->Close();
+  }
 }
 
 void GameDialogs_QM5::Dia_Restart_Custom() {
@@ -134,6 +139,7 @@ void GameDialogs_QM5::Btn_Next() {
   SetShown(*this, "PauseBtn", PauseBtn, true);
   SetShown(*this, "successPanel", successPanel, false);
   ShowUI();
+  DuckMusic(false);
 }
 
 void GameDialogs_QM5::Btn_Resume() {
