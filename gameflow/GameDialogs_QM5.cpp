@@ -106,9 +106,8 @@ void GameDialogs_QM5::Dia_Resume() {
   SetShown(*this, "pausedPanel", pausedPanel, false);
   DuckMusic(false);
   // The settings screen opened from the paused panel goes with it (the back key resumes).
-  if (SettingsPanel* settings = GetRuntime().FindFirst<SettingsPanel>(); settings && settings->IsOpen()) {
-    settings->Close();
-  }
+  SettingsPanel* settings = GetRuntime().FindFirst<SettingsPanel>();
+  if (settings && settings->IsOpen()) settings->Close();
 }
 
 void GameDialogs_QM5::Dia_Restart_Custom() {

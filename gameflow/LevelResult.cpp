@@ -65,7 +65,7 @@ void LevelResult::OnUpdate() {
 void LevelResult::WatchPlayerHealth() {
   const MissionController* missions = MissionController::instance.Get();
   const hr::GameObject* player = missions ? missions->Player.Get() : nullptr;
-  const hr::CharacterHealth* health = player ? player->GetComponent<hr::CharacterHealth>() : nullptr;
+  const auto* health = player ? player->GetComponent<hr::CharacterHealth>() : nullptr;
   if (!health) return;
   const float now = std::max(0.0f, health->Health);
   if (lastHealth_ >= 0.0f && now < lastHealth_) DamageTaken += lastHealth_ - now;

@@ -95,8 +95,9 @@ void SettingsPanel::ApplyControls(const GameSettings::Values& values) {
         hr::DesktopSettings{}.mouseSensitivity * values.lookSensitivity;
   }
   GetRuntime().ForEach<hr::TouchLayout>([&](hr::TouchLayout& layout) {
-    const bool known = std::any_of(layouts_.begin(), layouts_.end(),
-                                   [&](const AuthoredLayout& a) { return a.layout.Get() == &layout; });
+    const bool known = std::any_of(layouts_.begin(), layouts_.end(), [&](const AuthoredLayout& a) {
+      return a.layout.Get() == &layout;
+    });
     if (!known) layouts_.push_back({&layout, layout.LookSensitivity, layout.LeftHanded});
   }, true);
   for (const AuthoredLayout& authored : layouts_) {
@@ -121,7 +122,9 @@ void SettingRow::OnCreate() {
       if (SettingRow* row = self.Get()) row->Change(on ? 1 : 0);
     });
   }
-  if (!Slider.Get() && !Toggle.Get()) ReportSkip(*this, "neither Slider nor Toggle is set", "the row");
+  if (!Slider.Get() && !Toggle.Get()) {
+    ReportSkip(*this, "neither Slider nor Toggle is set", "the row");
+  }
 }
 
 void SettingRow::OnEnable() { Refresh(); }

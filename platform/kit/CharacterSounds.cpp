@@ -52,7 +52,8 @@ void CharacterSounds::StepFootsteps(const CharacterMotor& motor, float dt) {
     return;
   }
   const float run = std::clamp((speed - kWalkSpeed) / (kRunSpeed - kWalkSpeed), 0.0f, 1.0f);
-  const float stride = std::max(0.2f, WalkStrideMetres + (RunStrideMetres - WalkStrideMetres) * run);
+  const float stride =
+      std::max(0.2f, WalkStrideMetres + (RunStrideMetres - WalkStrideMetres) * run);
   strideLeft_ -= speed * dt;
   if (strideLeft_ <= 0.0f) {
     Play(Footstep, Volume * share, FootstepCount);

@@ -252,7 +252,8 @@ public:
       : step_(60.0 / bpm / 4.0), bars_(bars), loopSeconds_(step_ * 16.0 * bars),
         drums_(loopSeconds_ + tailSeconds), bass_(loopSeconds_ + tailSeconds),
         pads_(loopSeconds_ + tailSeconds), lead_(loopSeconds_ + tailSeconds),
-        send_(loopSeconds_ + tailSeconds), duck_(std::size_t((loopSeconds_ + tailSeconds) * kSampleRate), 0.0) {}
+        send_(loopSeconds_ + tailSeconds),
+        duck_(std::size_t((loopSeconds_ + tailSeconds) * kSampleRate), 0.0) {}
 
   double StepSeconds() const { return step_; }
   double At(int bar, double step) const { return (bar * 16 + step) * step_; }

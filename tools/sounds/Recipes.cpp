@@ -227,11 +227,13 @@ Sound Voice(const VoiceShape& v) {
     const double pitch = (u < 0.33 ? v.fromHz + (v.peakHz - v.fromHz) * u / 0.33
                                    : v.peakHz + (v.toHz - v.peakHz) * (u - 0.33) / 0.67) *
                          (1.0 + 0.01 * jitter.Sine(7.0));
-    const double voiced = buzz.Saw(pitch) * Gate(t - v.breathSeconds, 0.02, vowel * 0.6, vowel * 0.35);
-    const double breath = noise.Next() * (Gate(t, 0.01, v.breathSeconds, 0.04) * 0.6 +
-                                          0.08 * Gate(t - v.breathSeconds, 0.02, vowel * 0.6, vowel * 0.35));
+    const double held = Gate(t - v.breathSeconds, 0.02, vowel * 0.6, vowel * 0.35);
+    const double voiced = buzz.Saw(pitch) * held;
+    const double breath = noise.Next() * (Gate(t, 0.01, v.breathSeconds, 0.04) * 0.6 + 0.08 * held);
     double sum = 0.0;
-    for (std::size_t f = 0; f < 3; ++f) sum += formant[f].Process(voiced + breath) * kFormantGain[f];
+    for (std::size_t f = 0; f < 3; ++f) {
+      sum += formant[f].Process(voiced + breath) * kFormantGain[f];
+    }
     out[i] = sum;
   }
   out.Drive(v.drive);
