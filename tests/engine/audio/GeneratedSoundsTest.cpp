@@ -124,5 +124,25 @@ TEST(GeneratedSoundsTest, TheGeneratorWritesTheSameBytesEveryTime) {
   std::filesystem::remove_all(dir);
 }
 
+#ifdef HR_MAKE_MUSIC
+// The committed music is what its sources render: a change to the sequencer or the pieces that
+// was not rendered again into content/music fails here (where the encoder is installed).
+TEST(GeneratedSoundsTest, TheCommittedMusicIsWhatTheSequencerRenders) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hr_music_test";
+  std::filesystem::remove_all(dir);
+  const std::string command =
+      std::string("\"") + HR_MAKE_MUSIC + "\" \"" + dir.string() + "\" title play";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* name : {"title", "play"}) {
+    const std::string file = std::string(name) + ".ogg";
+    const std::filesystem::path committed =
+        std::filesystem::path(HR_SOURCE_DIR) / "content/music" / file;
+    EXPECT_TRUE(ReadAll(dir / file) == ReadAll(committed))
+        << file << ": render it again with the music target";
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
+
 }  // namespace
 }  // namespace hr
