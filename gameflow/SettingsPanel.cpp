@@ -73,18 +73,34 @@ void SettingsPanel::ApplyStored() {
 }
 
 void SettingsPanel::ApplyLooks(const GameSettings::Values& values) {
-  GetRuntime().ForEach<hr::Light>([&](hr::Light& light) {
-    const bool known = std::any_of(lights_.begin(), lights_.end(),
-                                   [&](const AuthoredLight& a) { return a.light.Get() == &light; });
-    if (!known) lights_.push_back({&light, light.shadows});
-  }, true);
-  for (const AuthoredLight& authored : lights_) {
-    hr::Light* light = authored.light.Get();
-    if (!light) continue;
-    if (light->type == hr::LightType::Directional) {
-      light->shadows = authored.shadows && values.shadows;
-    } else if (light->IsEnabled() != values.effects) {
-      light->SetEnabled(values.effects);
+  if (values.shadows != shadowsOn_) {
+    shadowsOn_ = values.shadows;
+    if (!shadowsOn_) {
+      GetRuntime().ForEach<hr::Light>([&](hr::Light& light) {
+        if (light.type != hr::LightType::Directional || !light.shadows) return;
+        light.shadows = false;
+        shadowsTaken_.push_back(&light);
+      }, true);
+    } else {
+      for (const hr::Ref<hr::Light>& taken : shadowsTaken_) {
+        if (hr::Light* light = taken.Get()) light->shadows = true;
+      }
+      shadowsTaken_.clear();
+    }
+  }
+  if (values.effects != effectsOn_) {
+    effectsOn_ = values.effects;
+    if (!effectsOn_) {
+      GetRuntime().ForEach<hr::Light>([&](hr::Light& light) {
+        if (light.type == hr::LightType::Directional || !light.IsEnabled()) return;
+        light.SetEnabled(false);
+        lightsSwitchedOff_.push_back(&light);
+      }, true);
+    } else {
+      for (const hr::Ref<hr::Light>& off : lightsSwitchedOff_) {
+        if (hr::Light* light = off.Get()) light->SetEnabled(true);
+      }
+      lightsSwitchedOff_.clear();
     }
   }
 }

@@ -40,18 +40,18 @@ private:
   void ApplyLooks(const GameSettings::Values& values);
   void ApplyControls(const GameSettings::Values& values);
 
-  // What the scene authored, met the first time the settings were applied, so that switching
-  // a setting back restores it.
-  struct AuthoredLight {
-    hr::Ref<hr::Light> light;
-    bool shadows;
-  };
+  // The lights these settings switched off, so that switching them on again restores those and
+  // no other (the game switches lights of its own, an alarm's say).
+  bool shadowsOn_ = true;
+  bool effectsOn_ = true;
+  std::vector<hr::Ref<hr::Light>> shadowsTaken_;
+  std::vector<hr::Ref<hr::Light>> lightsSwitchedOff_;
+  // What the scene authored on its touch layouts, met the first time the settings were applied.
   struct AuthoredLayout {
     hr::Ref<hr::TouchLayout> layout;
     float lookSensitivity;
     bool leftHanded;
   };
-  std::vector<AuthoredLight> lights_;
   std::vector<AuthoredLayout> layouts_;
   bool reportedResolution_ = false;
 };

@@ -131,6 +131,8 @@ TEST_F(GameSettingsTest, ThePanelAppliesTheStoredSettingsAndRestoresWhatTheScene
   hr::Light* shadowless = scene.CreateObject("Second Sun")->AddComponent<hr::Light>();
   shadowless->type = hr::LightType::Directional;
   hr::Light* lamp = scene.CreateObject("Lamp")->AddComponent<hr::Light>();
+  hr::Light* alarm = scene.CreateObject("Alarm Lamp")->AddComponent<hr::Light>();
+  alarm->SetEnabled(false);  // the game's own: it lights when the alarm goes
   SettingsPanel* panel = scene.CreateObject("Settings")->AddComponent<SettingsPanel>();
 
   GameSettings::Write(store, Setting::MusicVolume, 40);
@@ -150,6 +152,12 @@ TEST_F(GameSettingsTest, ThePanelAppliesTheStoredSettingsAndRestoresWhatTheScene
   EXPECT_TRUE(sun->shadows);
   EXPECT_FALSE(shadowless->shadows) << "what the scene authored";
   EXPECT_TRUE(lamp->IsEnabled());
+  EXPECT_FALSE(alarm->IsEnabled()) << "only what the settings switched off comes back";
+
+  lamp->SetEnabled(false);  // the game switches a lamp off; a change of volume leaves it so
+  GameSettings::Write(store, Setting::MusicVolume, 50);
+  panel->ApplyStored();
+  EXPECT_FALSE(lamp->IsEnabled());
   runtime.SetService<hr::Store>(nullptr);
 }
 
