@@ -169,12 +169,7 @@ void SettingRow::Change(int value) {
 void SettingRow::ShowValue(int value) const {
   hr::Text* label = Value.Get();
   if (!label) return;
-  const GameSettings::KeySpec& spec = GameSettings::SpecOf(Setting);
-  if (spec.max == 1) {
-    label->SetText(value != 0 ? "ON" : "OFF");
-  } else {
-    label->SetText(hr::Str(value, "%"));
-  }
+  label->SetText(hr::Str(value, "%"));
 }
 
 namespace {

@@ -57,7 +57,7 @@ private:
 };
 
 // One row of the settings screen: a slider (percent settings) or a toggle (switches), and an
-// optional label that shows the value ("70%").
+// optional label that shows a slider's value ("70%").
 class SettingRow : public hr::Component {
 public:
   // [SECTION] Set in the scene
