@@ -1,6 +1,7 @@
 #include "gameflow/GameDialogs_QM5.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registration.h"
@@ -10,8 +11,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "gameflow/GlobalScripts.h"
+#include "gameflow/LevelResult.h"
 #include "gameflow/PersistentKeys.h"
 #include "gameflow/SceneLinks.h"
+#include "gameflow/SettingsPanel.h"
 #include "platform/ads/AdvertisingBridge.h"
 
 using gameflow::Need;
@@ -20,11 +23,18 @@ using gameflow::SetShown;
 namespace {
 // Game seconds from a result or a pause to the freeze; the advert request at 0.5 s runs first.
 constexpr float kFreezeSeconds = 0.6f;
+// The music under the paused panel and the results: this share of its volume, gliding there
+// over this many real seconds.
+constexpr float kDuckedMusic = 0.3f;
+constexpr float kDuckSeconds = 0.4f;
 }  // namespace
 
 void GameDialogs_QM5::OnCreate() { instance = this; }
 
-void GameDialogs_QM5::OnStart() { diaCalled = false; }
+void GameDialogs_QM5::OnStart() {
+  diaCalled = false;
+  DuckMusic(false);
+}
 
 void GameDialogs_QM5::ClearUI() {
   gameflow::SetCanvasEnabled(*this, "mobileControls", mobileControls, false, Need::Optional);
@@ -42,6 +52,8 @@ void GameDialogs_QM5::Dia_Success() {
   ClearUI();
   PlayOnce(lvlComplete, "lvlComplete");
   SetShown(*this, "successPanel", successPanel, true);
+  if (LevelResult* result = LevelResult::instance.Get()) result->Show();
+  DuckMusic(true);
   GlobalScripts::CurrLevelIndex = hr::SaturatingAdd(GlobalScripts::CurrLevelIndex, 1);
   if (hr::Store* store = gameflow::GetStore(*this, "storing the current mission")) {
     store->SetInt(PersistentKeys::kCurrentMission, GlobalScripts::CurrLevelIndex,
@@ -84,6 +96,7 @@ void GameDialogs_QM5::Dia_Paused() {
 void GameDialogs_QM5::OpenPausedPanel() {
   PlayOnce(buttonSound, "buttonSound");
   SetShown(*this, "pausedPanel", pausedPanel, true);
+  DuckMusic(true);
 }
 
 void GameDialogs_QM5::Dia_Resume() {
@@ -92,6 +105,10 @@ void GameDialogs_QM5::Dia_Resume() {
   ShowUI();
   SetShown(*this, "GameControls", GameControls, true, Need::Optional);
   SetShown(*this, "pausedPanel", pausedPanel, false);
+  DuckMusic(false);
+  // The settings screen opened from the paused panel goes with it (the back key resumes).
+  SettingsPanel* settings = GetRuntime().FindFirst<SettingsPanel>();
+  if (settings && settings->IsOpen()) settings->Close();
 }
 
 void GameDialogs_QM5::Dia_Restart_Custom() {
@@ -122,6 +139,7 @@ void GameDialogs_QM5::Btn_Next() {
   SetShown(*this, "PauseBtn", PauseBtn, true);
   SetShown(*this, "successPanel", successPanel, false);
   ShowUI();
+  DuckMusic(false);
 }
 
 void GameDialogs_QM5::Btn_Resume() {
@@ -132,6 +150,7 @@ void GameDialogs_QM5::Btn_Resume() {
   if (hr::GameObject* camera = GetRuntime().FindWithTag("MainCamera")) {
     if (auto* source = camera->GetComponent<hr::AudioSource>()) source->Play();
   }
+  DuckMusic(false);
 }
 
 void GameDialogs_QM5::yewinlose() {
@@ -183,7 +202,14 @@ void GameDialogs_QM5::PlayOnce(const hr::AudioClipPtr& clip, const char* field) 
   } else if (!clip) {
     hr::ReportSkip(*this, hr::Str(field, " is not set"), "its sound");
   } else {
-    source->PlayOneShot(clip);
+    // The results and clicks are effects, also on the source that plays the music.
+    source->PlayOneShot(clip, 1.0f, hr::AudioGroup::Effects);
+  }
+}
+
+void GameDialogs_QM5::DuckMusic(bool ducked) {
+  if (hr::AudioSystem* audio = GetRuntime().GetService<hr::AudioSystem>()) {
+    audio->SetGroupDuck(hr::AudioGroup::Music, ducked ? kDuckedMusic : 1.0f, kDuckSeconds);
   }
 }
 

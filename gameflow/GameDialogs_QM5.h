@@ -72,6 +72,8 @@ public:
 
 private:
   void PlayOnce(const hr::AudioClipPtr& clip, const char* field);
+  // Lowers the music mix (paused, results) or lifts it again.
+  void DuckMusic(bool ducked);
   void StopMainCameraSound();
   hr::AudioSource* OwnSource() const;
 };

@@ -30,6 +30,25 @@ inline constexpr std::string_view kResultGdpr = "result_gdpr";
 // 1: the consent question has been answered; later starts skip the dialog.
 inline constexpr std::string_view kFirstTime = "firstTime";
 
+// [SECTION] The player's settings (GameSettings.h): percent values and switches, each stored so
+// that 0 means the default; where 0 is itself a value (off) it is stored as -1.
+// Music volume 0..100 %, default 70.
+inline constexpr std::string_view kSettingsMusicVolume = "SettingsMusicVolume";
+// Sound effects volume 0..100 %, default 100.
+inline constexpr std::string_view kSettingsEffectsVolume = "SettingsEffectsVolume";
+// Look sensitivity 25..300 % of the controls' own, default 100 (not stored as -1: 0 is no value).
+inline constexpr std::string_view kSettingsLookSensitivity = "SettingsLookSensitivity";
+// Aim slowdown 0..100 % of the touch layer's, default 100.
+inline constexpr std::string_view kSettingsAimSlowdown = "SettingsAimSlowdown";
+// Shadows: 1 on (default), 0 off.
+inline constexpr std::string_view kSettingsShadows = "SettingsShadows";
+// Light effects (the scenes' point lights): 1 on (default), 0 off.
+inline constexpr std::string_view kSettingsEffects = "SettingsEffects";
+// Resolution scale 50..100 %, default 100.
+inline constexpr std::string_view kSettingsResolutionScale = "SettingsResolutionScale";
+// Left-handed touch layout: 1 mirrored, 0 as authored (default).
+inline constexpr std::string_view kSettingsLeftHanded = "SettingsLeftHanded";
+
 class ComposedKey;
 constexpr ComposedKey SkinUnlockKey(int skin);
 

@@ -3,6 +3,7 @@
 #include "engine/app/AppHooks.h"
 #include "engine/core/Runtime.h"
 #include "gameflow/GameManager_QM5.h"
+#include "gameflow/LevelResult.h"
 #include "missions/combat/AIController.h"
 #include "missions/objectives/ObjectiveHandler.h"
 #include "missions/world/RocketColisionChecker.h"
@@ -14,6 +15,7 @@ hr::KitHooks& InstallGameKitHooks(hr::Runtime& runtime) {
   hr::KitHooks& hooks = runtime.EmplaceService<hr::KitHooks>();
   hooks.isEnemy = &AIController::IsEnemy;
   hooks.enemyKilled = [](hr::GameObject&) {
+    LevelResult::CountKill();
     if (ObjectiveHandler* handler = ObjectiveHandler::Get()) handler->EnemyKilled();
   };
   hooks.targetDestroyed = [](hr::GameObject& target, const hr::Hit&) {

@@ -1,6 +1,7 @@
 // What the audio system asks of an output: a device through OpenAL, or nothing at all (headless).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ public:
   void StopVoice(int) override {}
   void SetListener(const ListenerParams&) override {}
 };
+
+// The two mixes the player sets apart: the music, and every other sound.
+enum class AudioGroup : std::uint8_t { Effects, Music };
+inline constexpr int kAudioGroupCount = 2;
 
 enum class AudioOutput {
   Device,    // the system's default sound output

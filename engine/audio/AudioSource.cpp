@@ -30,6 +30,7 @@ bool AudioSource::Sync() {
   system->SetPitch(source_, pitch);
   system->SetLoop(source_, loop);
   system->SetSpatialBlend(source_, spatialBlend);
+  system->SetGroup(source_, group);
   system->SetPosition(source_, GetTransform().GetPosition());
   return true;
 }
@@ -58,6 +59,14 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale) {
   if (Sync()) boundTo_->PlayOneShot(source_, oneShot, volumeScale);
 }
 
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, AudioGroup mix) {
+  if (!oneShot) {
+    ReportSkipOnce(*this, "PlayOneShot was given no clip", "the one-shot");
+    return;
+  }
+  if (Sync()) boundTo_->PlayOneShot(source_, oneShot, volumeScale, mix);
+}
+
 bool AudioSource::IsPlaying() const { return boundTo_ && boundTo_->IsPlaying(source_); }
 
 double AudioSource::GetTime() const { return boundTo_ ? boundTo_->GetTime(source_) : 0.0; }
@@ -80,6 +89,8 @@ void AudioSource::OnLateUpdate() {
 }
 
 namespace {
+const EnumRegistration<AudioGroup> kGroups("AudioGroup", {{"Effects", AudioGroup::Effects},
+                                                          {"Music", AudioGroup::Music}});
 const auto kRegistration = Registration<AudioSource>("AudioSource")
                                .Field("clip", &AudioSource::clip)
                                .Field("volume", &AudioSource::volume)
@@ -87,6 +98,7 @@ const auto kRegistration = Registration<AudioSource>("AudioSource")
                                .Field("loop", &AudioSource::loop)
                                .Field("playOnAwake", &AudioSource::playOnAwake)
                                .Field("spatialBlend", &AudioSource::spatialBlend)
+                               .Field("group", &AudioSource::group)
                                .Operation("Play", &AudioSource::Play)
                                .Operation("Stop", &AudioSource::Stop)
                                .Operation("Pause", &AudioSource::Pause)

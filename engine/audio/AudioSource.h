@@ -19,6 +19,7 @@ public:
   bool loop = false;
   bool playOnAwake = true;     // plays `clip` each time the component becomes active
   float spatialBlend = 0.0f;   // 0: heard at the listener (2D), 1: placed at the object (3D)
+  AudioGroup group = AudioGroup::Effects;  // the mix whose volume the player sets
 
   // Starts `clip` from the beginning, restarting it when it plays already.
   void Play();
@@ -28,6 +29,8 @@ public:
   void UnPause();
   // Plays `oneShot` once over whatever plays, at volume * volumeScale.
   void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale = 1.0f);
+  // The same in another mix than the source's `group`.
+  void PlayOneShot(const AudioClipPtr& oneShot, float volumeScale, AudioGroup mix);
   // True while the clip or a one-shot plays (not while paused).
   bool IsPlaying() const;
   // Position in the clip, in seconds.

@@ -62,6 +62,7 @@ void AudioSystem::Update(float realSeconds) {
   }
   const double dt = realSeconds > 0.0f && std::isfinite(realSeconds) ? realSeconds : 0.0;
   clockSeconds_ += dt;
+  GlideDucks(dt);
   for (int v = 0; v < int(voices_.size()); ++v) {
     Voice& voice = voices_[std::size_t(v)];
     if (!voice.clip || voice.paused) continue;
@@ -165,6 +166,13 @@ void AudioSystem::SetPosition(AudioSourceId id, const glm::vec3& position) {
   if (source->spatialBlend >= kSpatialThreshold) RefreshVoicesOf(id.index);
 }
 
+void AudioSystem::SetGroup(AudioSourceId id, AudioGroup group) {
+  Source* source = Find(id);
+  if (!source || source->group == group) return;
+  source->group = group;
+  RefreshVoicesOf(id.index);
+}
+
 void AudioSystem::Play(AudioSourceId id) {
   Source* source = Find(id);
   if (!source) return;
@@ -219,6 +227,18 @@ void AudioSystem::PlayOneShot(AudioSourceId id, const AudioClipPtr& clip, float 
              AudioPlayKind::OneShot);
 }
 
+void AudioSystem::PlayOneShot(AudioSourceId id, const AudioClipPtr& clip, float volumeScale,
+                              AudioGroup group) {
+  if (!Find(id) || !clip) return;
+  const int voice = AcquireVoice();
+  if (voice < 0) return;
+  // The mix is set before the voice starts, so its first gain is already the mix's.
+  voices_[std::size_t(voice)].ownGroup = true;
+  voices_[std::size_t(voice)].group = group;
+  StartVoice(voice, clip, id.index, true, std::max(0.0f, volumeScale), glm::vec3(0.0f),
+             AudioPlayKind::OneShot);
+}
+
 bool AudioSystem::IsPlaying(AudioSourceId id) const {
   const Source* source = Find(id);
   if (!source || source->voiceCount == 0) return false;
@@ -265,6 +285,59 @@ void AudioSystem::SetMasterVolume(float volume) {
   backend_->SetListener(listener_);
 }
 
+// [Groups]
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+  Group& g = groups_[std::size_t(group)];
+  if (g.volume == Clamp01(volume)) return;
+  g.volume = Clamp01(volume);
+  RefreshGroup(group);
+}
+
+void AudioSystem::SetGroupDuck(AudioGroup group, float factor, float seconds) {
+  Group& g = groups_[std::size_t(group)];
+  g.duckTarget = Clamp01(factor);
+  if (!(seconds > 0.0f)) {
+    g.duck = g.duckTarget;
+    g.duckPerSecond = 0.0f;
+    RefreshGroup(group);
+    return;
+  }
+  g.duckPerSecond = std::abs(g.duckTarget - g.duck) / seconds;
+}
+
+float AudioSystem::GetGroupGain(AudioGroup group) const {
+  const Group& g = groups_[std::size_t(group)];
+  return g.volume * g.duck;
+}
+
+void AudioSystem::GlideDucks(double dt) {
+  for (int i = 0; i < kAudioGroupCount; ++i) {
+    Group& g = groups_[std::size_t(i)];
+    if (g.duckPerSecond <= 0.0f) continue;
+    const float step = float(dt) * g.duckPerSecond;
+    if (std::abs(g.duckTarget - g.duck) <= step) {
+      g.duck = g.duckTarget;
+      g.duckPerSecond = 0.0f;
+    } else {
+      g.duck += g.duckTarget > g.duck ? step : -step;
+    }
+    RefreshGroup(AudioGroup(i));
+  }
+}
+
+AudioGroup AudioSystem::GroupOf(const Voice& voice) const {
+  if (voice.ownGroup) return voice.group;
+  return voice.source ? sources_[voice.source].group : AudioGroup::Effects;
+}
+
+void AudioSystem::RefreshGroup(AudioGroup group) {
+  for (int v = 0; v < int(voices_.size()); ++v) {
+    const Voice& voice = voices_[std::size_t(v)];
+    if (voice.clip && GroupOf(voice) == group) backend_->UpdateVoice(v, ParamsOf(voice));
+  }
+}
+
 // [Records]
 
 int AudioSystem::GetPlayCount(std::string_view clipName) const {
@@ -287,7 +360,7 @@ void AudioSystem::Record(const AudioClip& clip, AudioPlayKind kind) {
 
 VoiceParams AudioSystem::ParamsOf(const Voice& voice) const {
   VoiceParams params;
-  params.gain = voice.volumeScale;
+  params.gain = voice.volumeScale * GetGroupGain(GroupOf(voice));
   if (voice.source == 0) {
     params.position = voice.position;
     params.spatial = true;
@@ -329,6 +402,7 @@ void AudioSystem::StartVoice(int v, const AudioClipPtr& clip, std::uint32_t sour
     ++activeVoices_;
     if (source) ++sources_[source].voiceCount;
   }
+  if (!oneShot) voice.ownGroup = false;
   voice.clip = clip;
   voice.source = source;
   voice.oneShot = oneShot;

@@ -83,6 +83,8 @@ public:
   void SetSpatialBlend(AudioSourceId source, float blend);
   // World position in metres.
   void SetPosition(AudioSourceId source, const glm::vec3& position);
+  // Which mix the source's clip and one-shots play in (Effects when not set).
+  void SetGroup(AudioSourceId source, AudioGroup group);
 
   // Starts the source's clip from the beginning (restarts it when it plays already).
   void Play(AudioSourceId source);
@@ -90,8 +92,12 @@ public:
   void Stop(AudioSourceId source);
   void Pause(AudioSourceId source);
   void UnPause(AudioSourceId source);
-  // Plays `clip` once over whatever the source plays, at volume * volumeScale.
+  // Plays `clip` once over whatever the source plays, at volume * volumeScale, in the source's
+  // mix.
   void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale = 1.0f);
+  // The same in another mix than the source's (a jingle on the source that plays the music).
+  void PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale,
+                   AudioGroup group);
   // True while the clip or a one-shot of the source plays (paused voices do not count).
   bool IsPlaying(AudioSourceId source) const;
   bool IsPaused(AudioSourceId source) const;
@@ -108,6 +114,14 @@ public:
   // 0..1 over everything.
   void SetMasterVolume(float volume);
   float GetMasterVolume() const { return listener_.masterGain; }
+  // The player's volume of a mix, 0..1 (clamped); 1 until set. Applies at once.
+  void SetGroupVolume(AudioGroup group, float volume);
+  float GetGroupVolume(AudioGroup group) const { return groups_[std::size_t(group)].volume; }
+  // Ducks a mix to `factor` (0..1) of its volume, gliding there over `seconds` of unscaled time
+  // (so it moves while the game is frozen); 1 lifts the duck. 0 seconds applies at once.
+  void SetGroupDuck(AudioGroup group, float factor, float seconds = 0.0f);
+  // The mix's gain right now: its volume times the duck as far as it has glided.
+  float GetGroupGain(AudioGroup group) const;
 
   // [Records and output]
   // How many times a clip of this name started (Play, one-shot or at a point) since the last
@@ -139,6 +153,7 @@ private:
     bool loop = false;
     bool paused = false;
     glm::vec3 position{0.0f};
+    AudioGroup group = AudioGroup::Effects;
     int mainVoice = -1;  // the voice of the source's own clip, -1 when none
     int voiceCount = 0;  // voices of this source, one-shots included
   };
@@ -150,6 +165,8 @@ private:
     bool paused = false;
     float volumeScale = 1.0f;
     glm::vec3 position{0.0f};  // for clips at a point
+    bool ownGroup = false;     // a one-shot in another mix than its source's
+    AudioGroup group = AudioGroup::Effects;
     double timeSeconds = 0.0;
     std::uint64_t startOrder = 0;
   };
@@ -162,6 +179,9 @@ private:
                   float volumeScale, const glm::vec3& position, AudioPlayKind kind);
   void ReleaseVoice(int voice);
   void RefreshVoicesOf(std::uint32_t source);
+  void RefreshGroup(AudioGroup group);
+  AudioGroup GroupOf(const Voice& voice) const;
+  void GlideDucks(double dt);
   void Record(const AudioClip& clip, AudioPlayKind kind);
 
   std::unique_ptr<AudioBackend> backend_;
@@ -171,6 +191,14 @@ private:
   int activeVoices_ = 0;
   std::uint64_t nextStartOrder_ = 0;
   ListenerParams listener_;
+
+  struct Group {
+    float volume = 1.0f;
+    float duck = 1.0f;         // where the duck is now
+    float duckTarget = 1.0f;
+    float duckPerSecond = 0.0f;  // how fast it glides; 0 when it is there
+  };
+  std::array<Group, kAudioGroupCount> groups_{};
   double clockSeconds_ = 0.0;
 
   std::unordered_map<std::string, int> playCounts_;

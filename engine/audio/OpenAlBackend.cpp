@@ -3,6 +3,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +23,23 @@ constexpr float kMaxDistance = 500.0f;
 // The engine faces +Z with +X on its right; OpenAL is right-handed (facing -Z, +X on the right).
 // Mirroring z maps one onto the other.
 ALfloat OpenAlZ(float z) { return -z; }
+
+// A machine without a sound card makes OpenAL's ALSA backend and ALSA itself print a dozen lines
+// before the open fails; the game says it once, in its own words. OpenAL is told to keep quiet
+// (unless the user asked for its log), and ALSA's error printer is replaced, when ALSA is there,
+// by one that prints nothing. ALSA is reached through dlopen, as OpenAL reaches it, so the game
+// does not link it.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietNoDeviceNoise() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  const auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(IgnoreAlsaError);
+}
 
 // Buffers of clips nobody holds any more are freed this often, in frames.
 constexpr int kCollectEveryFrames = 120;
@@ -237,6 +257,7 @@ std::unique_ptr<AudioBackend> OpenOpenAlBackend(AudioOutput output, int maxVoice
     attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                   ALC_FREQUENCY, loopbackSampleRate};
   } else {
+    QuietNoDeviceNoise();
     device = alcOpenDevice(nullptr);
   }
   if (!device) {

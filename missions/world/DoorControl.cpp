@@ -1,10 +1,13 @@
 #include "missions/world/DoorControl.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Diagnostics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registration.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "missions/world/ContactBody.h"
@@ -14,6 +17,8 @@ namespace {
 constexpr float kMoveSeconds = 3.0f;
 constexpr float kStepFactor = 0.1f;
 constexpr float kArrivalMetres = 0.00001f;
+constexpr const char* kDefaultMoveSound = "sounds/door.wav";
+constexpr float kMoveVolume = 0.8f;
 
 hr::GameObject* Child(const hr::GameObject& object, std::size_t index) {
   const hr::Transform* child = object.GetTransform().GetChild(index);
@@ -40,18 +45,28 @@ void DoorControl::OnStart() {
   if (!Door || !OpenPosition || !ClosePosition) {
     hr::ReportSkip(*this, "the door or one of its positions is missing", "moving the door");
   }
+  if (!MoveSound) MoveSound = GetRuntime().GetAssets().Load<hr::AudioClip>(kDefaultMoveSound);
 }
 
 void DoorControl::OpenDoor() {
+  if (!Open) PlayMoveSound();
   Open = true;
   close = false;
   CallLater("Checkforupdate", kMoveSeconds);
 }
 
 void DoorControl::CloseDoor() {
+  if (!close) PlayMoveSound();
   Open = false;
   close = true;
   CallLater("Checkforupdate1", kMoveSeconds);
+}
+
+void DoorControl::PlayMoveSound() const {
+  hr::AudioSystem* audio = GetRuntime().GetService<hr::AudioSystem>();
+  const hr::GameObject* door = Door.Get();
+  if (!audio || !MoveSound || !door) return;
+  audio->PlayClipAtPoint(MoveSound, door->GetTransform().GetPosition(), kMoveVolume);
 }
 
 void DoorControl::Checkforupdate() { Open = false; }
@@ -95,6 +110,7 @@ const auto kRegistration = hr::Registration<DoorControl>("DoorControl")
     .Field("Door", &DoorControl::Door)
     .Field("OpenPosition", &DoorControl::OpenPosition)
     .Field("ClosePosition", &DoorControl::ClosePosition)
+    .Field("MoveSound", &DoorControl::MoveSound)
     .Field("Open", &DoorControl::Open)
     .Field("close", &DoorControl::close)
     .Operation("OpenDoor", &DoorControl::OpenDoor)

@@ -1,7 +1,9 @@
 // A door that slides open while the player stands in its zone and closes when the player leaves.
-// Each enter or leave lets the door move for 3 s; every physics step closes 90 % of the gap.
+// Each enter or leave lets the door move for 3 s; every physics step closes 90 % of the gap. The
+// leaf is heard where it is as it starts to move.
 #pragma once
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -15,6 +17,8 @@ public:
   hr::Ref<hr::GameObject> Door;
   hr::Ref<hr::GameObject> OpenPosition;
   hr::Ref<hr::GameObject> ClosePosition;
+  hr::AudioClipPtr MoveSound;  // heard at the leaf each time it starts to move; sounds/door.wav
+                               // when the scene names none
   // [SECTION] State: both false is at rest
   bool Open = false;
   bool close = true;  // a door starts by closing
@@ -34,4 +38,7 @@ public:
 
   void OnStart() override;
   void OnFixedUpdate() override;
+
+private:
+  void PlayMoveSound() const;
 };

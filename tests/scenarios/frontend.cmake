@@ -20,6 +20,10 @@ hr_add_title_scenario(frontend_skins_ads_off --ad-mode 0 --domestic 1)
 hr_add_app_test(frontend_skins SCRIPTS frontend_skins.txt frontend_skins_restart.txt
   CONTENT ../../content ARGS --consent agree --domestic 1 --ad-mode 3)
 
+# The settings over two starts on one data directory: kept, shown again, a bad value clamped.
+hr_add_app_test(frontend_settings SCRIPTS frontend_settings.txt frontend_settings_restart.txt
+  CONTENT ../../content ARGS --consent agree)
+
 # The consent question itself: a first start without --consent; two scripts share their data
 # directory, so the second run is the next start.
 function(hr_add_consent_scenario name)

@@ -8,6 +8,7 @@ endfunction()
 
 hr_add_game_scenario(gameflow_intro 4)
 hr_add_game_scenario(gameflow_pause 0)
+hr_add_game_scenario(gameflow_settings 0)
 hr_add_game_scenario(gameflow_fail 1)
 hr_add_game_scenario(gameflow_success 2)
 hr_add_game_scenario(gameflow_last_level 4)

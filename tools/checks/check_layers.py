@@ -58,6 +58,7 @@ platform/ads           : engine/core engine/ui
 platform/minimap       : engine/core engine/render
 platform/kit           : engine/core engine/animation engine/physics engine/render
   + platform/minimap : a character that dies hides its radar marker
+  + engine/audio : characters sound their footsteps, alerts and deaths
 platform/touch         : engine/core engine/input engine/render engine/ui engine/ui/text
   + engine/app[{APP_SEAMS}] : installed by a start hook; the scenario's key and button commands
 platform/vscript       : engine/core engine/animation engine/input engine/physics
@@ -66,6 +67,7 @@ platform/vscript       : engine/core engine/animation engine/input engine/physic
 gameflow               : engine/core engine/audio engine/input engine/render engine/scenes
                          engine/store engine/ui platform/ads platform/kit
   + engine/app[{APP_SEAMS}] : the --level option
+  + platform/touch : the settings set the look sensitivity and the handedness of the touch layout
 frontend               : engine/core engine/audio engine/input engine/render engine/scenes
                          engine/store engine/ui gameflow platform/ads
   + engine/app[{APP_SEAMS}] : the consent and privacy-page options, applied before the first scene

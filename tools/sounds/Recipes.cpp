@@ -200,6 +200,76 @@ Sound Explosion() {
   return out;
 }
 
+// [Voices] A voice is a glottal buzz (a saw gliding in pitch) through three formant band-passes
+// that give the vowel, with breath noise over it.
+
+struct VoiceShape {
+  double seconds;
+  double breathSeconds;  // the "h" before the vowel
+  double fromHz, peakHz, toHz;  // pitch: starts, rises to the peak at a third, falls
+  std::array<double, 3> formants;
+  double drive;
+  std::uint32_t seed;
+};
+
+Sound Voice(const VoiceShape& v) {
+  Sound out(v.seconds);
+  Noise noise(v.seed);
+  Phase buzz, jitter;
+  std::array<Biquad, 3> formant = {Biquad(Kind::BandPass, v.formants[0], 6.0),
+                                   Biquad(Kind::BandPass, v.formants[1], 8.0),
+                                   Biquad(Kind::BandPass, v.formants[2], 10.0)};
+  constexpr std::array<double, 3> kFormantGain = {1.0, 0.7, 0.35};
+  const double vowel = v.seconds - v.breathSeconds;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    const double u = std::clamp((t - v.breathSeconds) / vowel, 0.0, 1.0);
+    const double pitch = (u < 0.33 ? v.fromHz + (v.peakHz - v.fromHz) * u / 0.33
+                                   : v.peakHz + (v.toHz - v.peakHz) * (u - 0.33) / 0.67) *
+                         (1.0 + 0.01 * jitter.Sine(7.0));
+    const double held = Gate(t - v.breathSeconds, 0.02, vowel * 0.6, vowel * 0.35);
+    const double voiced = buzz.Saw(pitch) * held;
+    const double breath = noise.Next() * (Gate(t, 0.01, v.breathSeconds, 0.04) * 0.6 + 0.08 * held);
+    double sum = 0.0;
+    for (std::size_t f = 0; f < 3; ++f) {
+      sum += formant[f].Process(voiced + breath) * kFormantGain[f];
+    }
+    out[i] = sum;
+  }
+  out.Drive(v.drive);
+  return out;
+}
+
+// An enemy calling out on seeing the player: a short, rising "hey!".
+Sound Alert() {
+  Sound out = Voice({.seconds = 0.42, .breathSeconds = 0.05, .fromHz = 190, .peakHz = 260,
+                     .toHz = 170, .formants = {520.0, 1900.0, 2550.0}, .drive = 2.2, .seed = 191});
+  out.Room(0.15, 0.35);
+  out.Finish(0.75, 0.002, 0.05);
+  return out;
+}
+
+// An enemy going down: a falling grunt, then the body on the floor.
+Sound Death() {
+  Sound out(1.0);
+  out.Mix(Voice({.seconds = 0.55, .breathSeconds = 0.02, .fromHz = 150, .peakHz = 165,
+                 .toHz = 80, .formants = {640.0, 1150.0, 2400.0}, .drive = 2.0, .seed = 193}),
+          0.0, 0.8);
+  Sound fall(0.3);
+  Noise knock(197);
+  Biquad thud(Kind::LowPass, 220.0, 1.2);
+  Phase body;
+  for (std::size_t i = 0; i < fall.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    fall[i] = thud.Process(knock.Next()) * Strike(t, 0.003, 0.05) * 2.5 +
+              body.Sine(Glide(t, 90, 50, 0.03)) * Strike(t, 0.003, 0.06) * 0.6;
+  }
+  out.Mix(fall, 0.55, 1.0);
+  out.Room(0.18, 0.4);
+  out.Finish(0.75, 0.002, 0.05);
+  return out;
+}
+
 // [Machines]
 
 Sound Door() {
@@ -263,6 +333,56 @@ Sound Ambient() {
   }
   out.MakeLoop(kBlend);
   out.FinishLoop(0.35);
+  return out;
+}
+
+// The city outside: traffic as a low band of noise that swells as cars pass, a wind that
+// gusts, and now and then a far horn. `wind` and `traffic` balance a deck against a roof.
+Sound CityAmbience(double wind, double traffic, std::uint32_t seed) {
+  constexpr double kLoopSeconds = 12.0;
+  constexpr double kBlend = 1.5;
+  Sound out(kLoopSeconds + kBlend);
+  Rumble rumble(seed);
+  Noise air(seed + 1);
+  Biquad road(Kind::LowPass, 260.0, 0.7);
+  Biquad gust(Kind::BandPass, 700.0, 0.5);
+  Biquad horn(Kind::LowPass, 1400.0, 0.9);
+  Phase pass, sway, hornTone, hornFifth;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    const double cars = 0.6 + 0.4 * std::pow(0.5 + 0.5 * pass.Sine(1.0 / 4.0), 3.0);
+    const double gusting = 0.5 + 0.5 * std::pow(0.5 + 0.5 * sway.Sine(1.0 / 6.0), 2.0);
+    gust.Set(500.0 + 600.0 * gusting, 0.5);
+    const double honk = Gate(t - 7.3, 0.03, 0.35, 0.2) + Gate(t - 7.9, 0.03, 0.2, 0.2);
+    out[i] = road.Process(rumble.Next()) * 2.2 * cars * traffic +
+             gust.Process(air.Next()) * 0.5 * gusting * wind +
+             horn.Process(hornTone.Saw(415.0) + hornFifth.Saw(523.0)) * honk * 0.025 * traffic;
+  }
+  out.MakeLoop(kBlend);
+  out.FinishLoop(0.35);
+  return out;
+}
+
+Sound AmbientDeck() { return CityAmbience(0.6, 1.0, 401); }
+Sound AmbientRoof() { return CityAmbience(1.4, 0.45, 409); }
+
+// Offices: the air handling, the ballast hum of the ceiling panels, a faint buzz on top.
+Sound AmbientOffices() {
+  constexpr double kLoopSeconds = 6.0;
+  constexpr double kBlend = 1.0;
+  Sound out(kLoopSeconds + kBlend);
+  Noise air(419);
+  Biquad duct(Kind::LowPass, 420.0, 0.7);
+  Biquad hiss(Kind::BandPass, 2400.0, 0.6);
+  Phase ballast, buzz, drift;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double n = air.Next();
+    const double swell = 0.85 + 0.15 * drift.Sine(1.0 / 3.0);
+    out[i] = duct.Process(n) * 0.9 * swell + hiss.Process(n) * 0.05 +
+             ballast.Sine(100.0) * 0.05 + buzz.Saw(200.0) * 0.012;
+  }
+  out.MakeLoop(kBlend);
+  out.FinishLoop(0.32);
   return out;
 }
 
@@ -339,12 +459,14 @@ Sound Fail() {
   return out;
 }
 
-constexpr std::array<Recipe, 15> kRecipes = {{
+constexpr std::array<Recipe, 20> kRecipes = {{
     {"pistol", Pistol},       {"rifle", Rifle},          {"shotgun", Shotgun},
     {"sniper", Sniper},       {"reload", Reload},        {"footstep", Footstep},
     {"hit_flesh", HitFlesh},  {"hit_metal", HitMetal},   {"explosion", Explosion},
     {"door", Door},           {"lift", Lift},            {"click", UiClick},
     {"success", Success},     {"fail", Fail},            {"ambient", Ambient},
+    {"alert", Alert},         {"death", Death},          {"ambient_deck", AmbientDeck},
+    {"ambient_roof", AmbientRoof}, {"ambient_offices", AmbientOffices},
 }};
 
 }  // namespace

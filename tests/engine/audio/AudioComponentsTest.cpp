@@ -1,6 +1,8 @@
 // AudioSource and AudioListener on game objects, driven by the runtime's frames.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -106,6 +108,31 @@ TEST_F(AudioComponentsTest, DestroyingTheObjectStopsItsSounds) {
   runtime.Destroy(*guard);
   Frames(1);
   EXPECT_EQ(audio.GetActiveVoiceCount(), 0);
+}
+
+// A music file that is not there: the source plays silence, the scene plays on, and the file
+// is named once however often it is played.
+TEST_F(AudioComponentsTest, MissingMusicIsSilenceAndOneLine) {
+  runtime.GetAssets().AddRoot(std::filesystem::temp_directory_path() / "hr_no_music_here");
+  GameObject* camera = scene->CreateObject("Main Camera");
+  camera->SetActive(false);
+  AudioSource* music = camera->AddComponent<AudioSource>();
+  music->clip = runtime.GetAssets().Load<AudioClip>("music/play.ogg");
+  music->loop = true;
+  music->group = AudioGroup::Music;
+  camera->SetActive(true);
+  Frames(2);
+  EXPECT_FALSE(music->IsPlaying());
+  music->Play();
+  music->Play();
+  Frames(2);
+  EXPECT_FALSE(music->IsPlaying());
+  int lines = 0;
+  for (const std::string& line : Log::History()) {
+    lines += line.find("music/play.ogg") != std::string::npos;
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(Log::History().size(), 1u);
 }
 
 TEST(AudioComponentsWithoutSystemTest, PlayWithoutAnAudioSystemIsOneLineAndNothingElse) {

@@ -245,5 +245,40 @@ TEST_F(AudioLoopbackTest, OneShotsMixOverTheClip) {
   EXPECT_GT(Peaks(4410).first, alone * 1.3f);
 }
 
+// The player's two volumes and the pause duck act on their own mix only, and the duck glides by
+// unscaled time.
+TEST_F(AudioLoopbackTest, GroupVolumeAndDuckActOnTheirMixOnly) {
+  AudioSourceId music = audio.CreateSource();
+  audio.SetClip(music, Tone("music", 3.0, 220.0));
+  audio.SetGroup(music, AudioGroup::Music);
+  audio.SetLoop(music, true);
+  audio.Play(music);
+  Peaks(1024);
+  const float full = Peaks(4410).first;
+  ASSERT_GT(full, 0.1f);
+
+  audio.SetGroupVolume(AudioGroup::Effects, 0.0f);  // effects off: the music does not care
+  Peaks(1024);
+  EXPECT_NEAR(Peaks(4410).first, full, full * 0.05f);
+
+  audio.SetGroupVolume(AudioGroup::Music, 0.5f);
+  Peaks(1024);
+  EXPECT_NEAR(Peaks(4410).first, full * 0.5f, full * 0.05f);
+
+  audio.SetGroupDuck(AudioGroup::Music, 0.2f, 0.5f);
+  audio.Update(0.25f);
+  EXPECT_NEAR(audio.GetGroupGain(AudioGroup::Music), 0.5f * 0.6f, 1e-4f);
+  audio.Update(0.5f);
+  EXPECT_NEAR(audio.GetGroupGain(AudioGroup::Music), 0.5f * 0.2f, 1e-4f);
+  Peaks(1024);
+  EXPECT_NEAR(Peaks(4410).first, full * 0.1f, full * 0.02f);
+
+  // A one-shot played as an effect is silent while the effects are off.
+  AudioSourceId effects = audio.CreateSource();
+  audio.PlayOneShot(effects, Tone("bang", 2.0, 660.0));
+  Peaks(1024);
+  EXPECT_NEAR(Peaks(4410).first, full * 0.1f, full * 0.02f);
+}
+
 }  // namespace
 }  // namespace hr

@@ -49,6 +49,7 @@ protected:
     Log::SetEcho(false);
     Log::ClearHistory();
     runtime.GetAssets().AddRoot(std::string(HR_SOURCE_DIR) + "/content");
+    runtime.GetAssets().AddRoot(HR_GENERATED_CONTENT_DIR);  // the characters' sounds
     scene = &runtime.CreateActiveScene("t");
     GameObject* floor = scene->CreateObject("Floor");
     floor->GetTransform().SetPosition({0, -0.5f, 0});
