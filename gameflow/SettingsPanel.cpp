@@ -109,6 +109,8 @@ void SettingsPanel::ApplyControls(const GameSettings::Values& values) {
   if (hr::TouchControls* touch = GetRuntime().GetService<hr::TouchControls>()) {
     touch->GetSettings().desktop.mouseSensitivity =
         hr::DesktopSettings{}.mouseSensitivity * values.lookSensitivity;
+    touch->GetSettings().aimSlowdown = values.aimSlowdown > 0.0f;
+    touch->GetSettings().aimSlowdownStrength = values.aimSlowdown;
   }
   GetRuntime().ForEach<hr::TouchLayout>([&](hr::TouchLayout& layout) {
     const bool known = std::any_of(layouts_.begin(), layouts_.end(), [&](const AuthoredLayout& a) {

@@ -99,7 +99,11 @@ const TouchControls::WeaponSlotLook& TouchControls::GetWeaponSlot(int slot) cons
 void TouchControls::SetAimSlowdown(Runtime& runtime, float factor) {
   TouchControls* controls = runtime.GetService<TouchControls>();
   if (!controls || !controls->settings_.aimSlowdown) return;
-  controls->aimSlowdown_ = std::isfinite(factor) ? std::clamp(factor, 0.0f, 1.0f) : 1.0f;
+  if (!std::isfinite(factor)) factor = 1.0f;
+  const float strength = std::isfinite(controls->settings_.aimSlowdownStrength)
+                             ? std::clamp(controls->settings_.aimSlowdownStrength, 0.0f, 1.0f)
+                             : 1.0f;
+  controls->aimSlowdown_ = 1.0f - strength * (1.0f - std::clamp(factor, 0.0f, 1.0f));
 }
 
 bool TouchControls::GetButton(const Runtime& runtime, std::string_view name) {

@@ -38,6 +38,7 @@ struct TouchSettings {
   float fadeOutSeconds = 0.5f;  // of the on-screen controls, once the desktop's devices are used
   float fadeInSeconds = 0.15f;  // once a finger touches the screen
   bool aimSlowdown = true;      // the game may slow the fingers' camera drag (SetAimSlowdown)
+  float aimSlowdownStrength = 1.0f;  // how much of the game's slowdown applies (0 to 1; settings)
 };
 
 class TouchControls {
@@ -60,7 +61,9 @@ public:
   // [SECTION] Aim slowdown, driven by the game each frame before it reads "MX"/"MY": the
   // fingers' camera drag of this frame is scaled by `factor` (0 to 1; 1 is none), as when the
   // crosshair rests on an enemy. A mouse, a controller and scenario overrides are never slowed,
-  // nor is anything while TouchSettings::aimSlowdown is off. Back to 1 at each frame's start.
+  // nor is anything while TouchSettings::aimSlowdown is off. The player's strength setting
+  // takes part of the slowdown: 0.5 at half strength turns 0.5 into 0.75. Back to 1 at each
+  // frame's start.
   static void SetAimSlowdown(Runtime& runtime, float factor);
   float GetAimSlowdown() const { return aimSlowdown_; }
 

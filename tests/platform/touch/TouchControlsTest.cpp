@@ -156,7 +156,8 @@ TEST_F(TouchControlsTest, DraggingOnTheRightHalfGivesCameraDeltasScaledToTheScre
 }
 
 // The game's aim slowdown scales a finger's turn in the frame it is set, never the mouse's, and
-// lapses at the next frame unless set again; switched off in the settings it does nothing.
+// lapses at the next frame unless set again; the player's strength takes part of it; switched
+// off in the settings it does nothing.
 TEST_F(TouchControlsTest, TheAimSlowdownScalesOnlyTheFingersTurnForTheFrame) {
   const float full = 0.1f * layout->LookSensitivity;
   const Vec2 start{960, 216};
@@ -178,6 +179,14 @@ TEST_F(TouchControlsTest, TheAimSlowdownScalesOnlyTheFingersTurnForTheFrame) {
   EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), 72.0f / 720.0f * touch->GetSettings().desktop.mouseSensitivity,
               1e-4f);
   Frame([&] { input.ReleaseKey(KeyCode::Mouse1); });
+
+  // At half strength (the player's setting) half the slowdown applies.
+  touch->GetSettings().aimSlowdownStrength = 0.5f;
+  Frame([&] { input.BeginTouch(7, start); });
+  Frame([&] { input.MoveTouch(7, start + Vec2(72, 0)); });
+  TouchControls::SetAimSlowdown(runtime, 0.5f);
+  EXPECT_NEAR(TouchControls::GetAxis(runtime, "MX"), full * 0.75f, 1e-4f);
+  Frame([&] { input.EndTouch(7, start); });
 
   touch->GetSettings().aimSlowdown = false;
   Frame([&] { input.BeginTouch(6, start); });
