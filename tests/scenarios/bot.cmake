@@ -44,3 +44,27 @@ hr_add_app_test(bot_passes_the_rating SCRIPTS bot_rating.txt CONTENT ../../conte
 # Straight into the game scene.
 hr_add_app_test(bot_wins_level0_from_the_game_scene ARGS --headless --autoplay --scene game --level 0
   EXPECT "autoplay: level 0 won")
+
+# [SECTION] Every level in one run
+# From the title screen as a new player's first start (the consent question answered by
+# --consent agree), through the in-game rating panel after the second win, by Next after each
+# success, to the last level, whose success has no Next. The rating panel comes after level 1.
+set(HR_ALL_LEVELS_ARGS --headless --autoplay --autoplay-on --consent agree)
+set(HR_ALL_LEVELS_WON "autoplay: tapped Continue on the title screen"
+    "autoplay: level 0 won" "autoplay: tapped Next on the success panel"
+    "autoplay: tapped Later on the rating panel" "autoplay: level 1 won" "autoplay: level 2 won")
+# Level 3 is still an empty room on main (no objectives, nothing to win): the run stops there,
+# the bot giving up on it with exit 1. This test says so until level 3 lands; then delete it and
+# enable bot_wins_all_levels below.
+hr_add_app_test(bot_plays_all_levels_until_level3 ARGS ${HR_ALL_LEVELS_ARGS} EXITS 1
+  EXPECT ${HR_ALL_LEVELS_WON} "autoplay: playing level 3" "autoplay: gave up: level 3 not won")
+hr_add_app_test(bot_wins_all_levels ARGS ${HR_ALL_LEVELS_ARGS}
+  EXPECT ${HR_ALL_LEVELS_WON} "autoplay: level 3 won" "autoplay: level 4 won"
+         "autoplay: level 4 was the last; there is no Next to tap")
+set_tests_properties(app.bot_wins_all_levels PROPERTIES FAIL_REGULAR_EXPRESSION "\nFail\n|\\[error\\]"
+  # Disabled until level 3 (the offices) is built: it cannot be won yet.
+  DISABLED TRUE)
+# The last level played on: its success has no Next, and the run ends there with a win.
+hr_add_app_test(bot_ends_on_the_last_level ARGS --headless --autoplay --autoplay-on --scene game --level 4
+  --domestic 1 --ad-mode 0
+  EXPECT "autoplay: level 4 won" "autoplay: level 4 was the last; there is no Next to tap")

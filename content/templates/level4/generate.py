@@ -99,7 +99,8 @@ def stair_head():
         box("Stair Rail", (x0 + w, x1 - w), (1.0, 1.06), (z0 + 3.2, z0 + 3.26), PAINT_YELLOW),
         box("Stair Rail Post West", (x0 + w, x0 + w + 0.06), (0, 1.0), (z0 + 3.2, z0 + 3.26), METAL, False),
         box("Stair Rail Post East", (x1 - w - 0.06, x1 - w), (0, 1.0), (z0 + 3.2, z0 + 3.26), METAL, False),
-        box("Hose Reel", (x1 - w - 0.2, x1 - w), (1.1, 1.7), (z1 - 2.2, z1 - 1.6), RED_LIGHT, False),
+        cylinder("Hose Reel", (x1 - w - 0.12, 1.4, z1 - 1.9), 0.3, 0.2, "x", RED_LIGHT),
+        box("Hose Reel Bracket", (x1 - w - 0.04, x1 - w), (1.0, 1.8), (z1 - 2.0, z1 - 1.8), METAL, False),
         box("Stair Lamp", (-0.5, 0.5), (h - 0.05, h), (-9.3, -8.7), LAMP, False),
     ]
     return group("Stair Head", parts)
@@ -483,22 +484,22 @@ def sky_texture(path):
     rng = random.Random(441)
     stars = {}
     for _ in range(700):
-        x, y = rng.randrange(width), rng.randrange(int(height * 0.46))
+        x, y = rng.randrange(width), rng.randrange(int(height * 0.485))
         stars[(x, y)] = rng.uniform(0.35, 1.0)
     haze = fractal(442, 3)
 
     def pixel(x, y):
         lat = y / (height - 1)  # 0 zenith, 0.5 horizon, 1 nadir
         if lat < 0.5:
-            t = (lat / 0.5) ** 3
-            top, horizon = (0.02, 0.03, 0.09), (0.28, 0.2, 0.26)
+            t = (lat / 0.5) ** 10
+            top, horizon = (0.015, 0.025, 0.08), (0.2, 0.13, 0.2)
             c = [a + (b - a) * t for a, b in zip(top, horizon)]
             c = [v * (0.9 + 0.2 * haze(x / width, lat)) for v in c]
-            s = stars.get((x, y), 0.0) * (1 - t)
+            s = stars.get((x, y), 0.0) * (1 - t) ** 0.5
             c = [v + s * 0.9 for v in c]
         else:
             t = min(1.0, (lat - 0.5) / 0.08)
-            c = [a + (b - a) * t for a, b in zip((0.28, 0.2, 0.26), (0.05, 0.05, 0.08))]
+            c = [a + (b - a) * t for a, b in zip((0.2, 0.13, 0.2), (0.05, 0.05, 0.08))]
         return tuple(c)
 
     write_png(path, width, height, pixel)
