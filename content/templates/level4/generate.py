@@ -54,7 +54,7 @@ PAINT_YELLOW, RED_LIGHT, LAMP, FACADE = (L + "paint_yellow.json", L + "red_light
 TOWER, SKY, GROUND, CRATE = L + "tower.json", L + "sky.json", L + "ground.json", L + "crate.json"
 GLASS, HAZARD = "materials/lobby/glass.json", "materials/machinery/hazard.json"
 ASPHALT, PIPE = "materials/machinery/asphalt.json", "materials/machinery/pipe.json"
-HEADLIGHT, TAILLIGHT = "materials/machinery/headlight.json", "materials/machinery/taillight.json"
+HEADLIGHT = "materials/machinery/headlight.json"
 CAR_PAINTS = ["car_blue", "car_red", "car_white", "car_yellow", "car_black"]
 
 
@@ -310,8 +310,8 @@ def city():
 
 
 def traffic():
-    """Two one-way streets, both east (EnvMover wraps only eastward), a lane each way of
-    headlights in front and tail lights behind."""
+    """Two one-way streets, both east (EnvMover wraps only eastward), two lanes each; a car is
+    three boxes (body, cabin, headlights): each moving piece is a draw of its own."""
     rng = random.Random(43)
     cars = []
     for street, (a, b) in enumerate(STREETS_Z):
@@ -329,8 +329,7 @@ def traffic():
                                      False, False),
                                  box("Cabin", (-1.2, 0.9), (1.0, 1.5), (-0.8, 0.8), "materials/machinery/car_glass.json",
                                      False, False),
-                                 box("Lights Front", (2.2, 2.25), (0.55, 0.75), (-0.8, 0.8), HEADLIGHT, False, False),
-                                 box("Lights Back", (-2.25, -2.2), (0.55, 0.75), (-0.8, 0.8), TAILLIGHT, False, False)]})
+                                 box("Lights Front", (2.2, 2.25), (0.55, 0.75), (-0.8, 0.8), HEADLIGHT, False, False)]})
     return group("Street Traffic", out)
 
 
