@@ -477,14 +477,15 @@ def tower_texture(path):
 
 
 def sky_texture(path):
-    """The sky sphere's picture, 512 by 256 (longitude by latitude, the top row the zenith): deep
-    navy overhead, a warm haze of city light at the horizon, dark below it, and stars."""
-    width, height = 512, 256
+    """The sky sphere's picture, 1024 by 512 (longitude by latitude, the top row the zenith): deep
+    navy overhead, a warm haze of city light at the horizon, dark below it, and faint stars (a
+    texel each: magnified, a bright one would read as a blob)."""
+    width, height = 1024, 512
     rng = random.Random(441)
     stars = {}
-    for _ in range(700):
+    for _ in range(900):
         x, y = rng.randrange(width), rng.randrange(int(height * 0.485))
-        stars[(x, y)] = rng.uniform(0.35, 1.0)
+        stars[(x, y)] = rng.uniform(0.12, 0.45)
     haze = fractal(442, 3)
 
     def pixel(x, y):
