@@ -1,4 +1,5 @@
-// The game scene at play position 0 against its goals, with the title scene beside it:
+// The game scene at each play position asked for (level 0 by default) against its goals, with
+// the title scene beside it:
 //   load, file to first frame, headless and in a window (median of --runs)   under 100 ms
 //   peak resident memory of `highrise` playing for --memory-seconds          50 MB headless, 150 MB in a window
 //     (in a window also reached as a player does: title screen, new game, intro, play)
@@ -9,7 +10,10 @@
 // timed to the end of its drawing (see RunRequest::playFrames).
 //
 //   level_bench [--runs N] [--play-runs N] [--play-seconds S] [--memory-seconds S]
-//               [--only game|title] [--headless-only] [--window-size WxH]
+//               [--only game|title] [--headless-only] [--window-size WxH] [--level N]...
+//
+// `--level N` (0 to 4, may be given more than once; HR_BENCH_LEVEL=N when there is none) picks
+// the play positions measured; the run from the title screen is level 0's, as a new game starts.
 //
 // Pin it (`taskset -c 2-5`) and say how many threads the rasteriser gets (LP_NUM_THREADS): the
 // header repeats both with the machine's load.
@@ -52,12 +56,14 @@ const std::vector<std::pair<std::string, std::string>> kQuietOptions = {{"--dome
                                                                         {"--ad-mode", "0"}};
 
 // Level 0 as a player reaches it: the title screen, new game, the intro, play; what the title
-// left behind (its shaders, the glyphs of its texts) counts too.
+// left behind (its shaders, the glyphs of its texts) counts too. The consent question is answered
+// in advance, as by a player on an earlier start: it comes before the title screen otherwise.
 SceneCase FromTitle() {
   SceneCase run;
   run.label = "game scene, level 0, from the title screen";
   run.scene = "main";
   run.options = kQuietOptions;
+  run.options.emplace_back("--consent", "agree");
   run.startScript =
       "wait 2.5\nclick \"Canvas/Main Menu/New Game\"\nuntil GameManager_QM5.State == Paused 30\n"
       "wait 0.5\nclick UI/Play\nuntil log \" Initiate Play= \" 30\nwait 1\n"
@@ -65,23 +71,29 @@ SceneCase FromTitle() {
   return run;
 }
 
-std::vector<SceneCase> Cases() {
-  SceneCase game;
-  game.label = "game scene, level 0";
-  game.scene = "game";
-  game.options = kQuietOptions;
-  game.options.emplace_back("--level", "0");
-  // The first shot waits for the play button; then the intro runs to its end and play starts.
-  // The player then turns on the spot, so the frames see the level all round.
-  game.startScript =
-      "wait 0.5\nclick UI/Play\nuntil log \" Initiate Play= \" 30\nwait 1\n"
-      "expect GameManager_QM5.State == Start\naxis MX 0.25\n";
+// The game scene on play position `level`; the title scene after the last of them.
+std::vector<SceneCase> Cases(const std::vector<int>& levels) {
+  std::vector<SceneCase> cases;
+  for (const int level : levels) {
+    SceneCase game;
+    game.label = Str("game scene, level ", level);
+    game.scene = "game";
+    game.options = kQuietOptions;
+    game.options.emplace_back("--level", Str(level));
+    // The first shot waits for the play button; then the intro runs to its end and play starts.
+    // The player then turns on the spot, so the frames see the level all round.
+    game.startScript =
+        "wait 0.5\nclick UI/Play\nuntil log \" Initiate Play= \" 30\nwait 1\n"
+        "expect GameManager_QM5.State == Start\naxis MX 0.25\n";
+    cases.push_back(std::move(game));
+  }
   SceneCase title;
   title.label = "title scene (reference)";
   title.scene = "main";
   title.options = kQuietOptions;
   title.startScript = "wait 1\n";
-  return {game, title};
+  cases.push_back(std::move(title));
+  return cases;
 }
 
 struct BenchOptions {
@@ -93,6 +105,7 @@ struct BenchOptions {
   bool window = true;
   int width = 1280;
   int height = 720;
+  std::vector<int> levels;  // play positions to measure; empty: HR_BENCH_LEVEL, else 0
 };
 
 // [SECTION] Child processes
@@ -405,6 +418,18 @@ bool ParseNumber(std::string_view text, double& out) {
   return error == std::errc() && rest == text.data() + text.size() && out > 0;
 }
 
+constexpr int kLastLevel = 4;
+
+// A play position, 0 to kLastLevel, written as a whole number.
+std::optional<int> ParseLevel(std::string_view text) {
+  int level = -1;
+  const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), level);
+  if (error != std::errc() || rest != text.data() + text.size() || level < 0 || level > kLastLevel) {
+    return std::nullopt;
+  }
+  return level;
+}
+
 std::optional<BenchOptions> ParseOptions(int argc, char** argv) {
   BenchOptions options;
   for (int i = 1; i < argc; ++i) {
@@ -417,6 +442,11 @@ std::optional<BenchOptions> ParseOptions(int argc, char** argv) {
     const std::string_view value = argv[++i];
     double number = 0.0;
     if (name == "--only" && (value == "game" || value == "title")) options.only = value;
+    else if (name == "--level") {
+      const std::optional<int> level = ParseLevel(value);
+      if (!level) return std::nullopt;
+      options.levels.push_back(*level);
+    }
     else if (name == "--window-size") {
       const std::size_t x = value.find('x');
       double width = 0.0;
@@ -435,6 +465,12 @@ std::optional<BenchOptions> ParseOptions(int argc, char** argv) {
     else if (name == "--memory-seconds") options.memorySeconds = number;
     else return std::nullopt;
   }
+  if (options.levels.empty()) {
+    const char* fromEnvironment = std::getenv("HR_BENCH_LEVEL");
+    const std::optional<int> level = fromEnvironment != nullptr ? ParseLevel(fromEnvironment) : 0;
+    if (!level) return std::nullopt;
+    options.levels.push_back(*level);
+  }
   return options;
 }
 
@@ -445,7 +481,8 @@ int main(int argc, char** argv) {
   const std::optional<hr::BenchOptions> options = hr::ParseOptions(argc, argv);
   if (!options) {
     std::fputs("usage: level_bench [--runs N] [--play-runs N] [--play-seconds S] "
-               "[--memory-seconds S] [--only game|title] [--headless-only] [--window-size WxH]\n",
+               "[--memory-seconds S] [--only game|title] [--headless-only] [--window-size WxH] "
+               "[--level 0..4]...\n",
                stderr);
     return 2;
   }
@@ -456,7 +493,7 @@ int main(int argc, char** argv) {
   hr::Log::SetEcho(false);
 
   hr::ReportMachine();
-  for (const hr::SceneCase& scene : hr::Cases()) {
+  for (const hr::SceneCase& scene : hr::Cases(options->levels)) {
     const bool judged = scene.scene == "game";
     if (!options->only.empty() && judged != (options->only == "game")) continue;
     std::printf("\n%s\n", scene.label.c_str());
@@ -464,7 +501,8 @@ int main(int argc, char** argv) {
     if (options->window) hr::ReportLoad(scene, true, *options, judged);
     hr::ReportMemory(scene, false, *options, judged);
     if (options->window) hr::ReportMemory(scene, true, *options, judged);
-    if (options->window && judged) {
+    // The title screen's new game starts level 0: that run goes with level 0's figures.
+    if (options->window && judged && scene.label == "game scene, level 0") {
       hr::ReportMemory(hr::FromTitle(), true, *options, judged, "  from the title screen");
     }
     hr::ReportFrames(scene, false, *options, false);

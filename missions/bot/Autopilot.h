@@ -64,6 +64,9 @@ struct AutopilotSettings {
                                   // win, 1 otherwise) and a pause is resumed
   float giveUpSeconds = 600.0f;   // of game time at time scale 1 (unscaled), title screen included
   int maxRetries = 2;             // restarts from the fail panel
+  bool playOn = false;            // a won level's Next is tapped and the next level played, to the
+                                  // last level (whose success has no Next); each level has its
+                                  // own giveUpSeconds and retries
 };
 
 class Autopilot : public hr::Component {

@@ -285,13 +285,35 @@ void Autopilot::SumUpObjectives(bool levelWon) {
 
 void Autopilot::OnWon() {
   HandsOff();
-  if (Won) return;
-  Won = true;
-  SumUpObjectives(true);
-  hr::Log::Game(hr::Str("autoplay: level ", level_, " won in ", Tenths(PlaySeconds),
-                        " s of game time"));
-  // In a window the person watching decides what comes next.
-  Finish(0);
+  if (!Won) {
+    Won = true;
+    SumUpObjectives(true);
+    hr::Log::Game(hr::Str("autoplay: level ", level_, " won in ", Tenths(PlaySeconds),
+                          " s of game time"));
+    // In a window the person watching decides what comes next.
+    if (!settings_.playOn) {
+      Finish(0);
+      return;
+    }
+  }
+  if (Phase == AutopilotPhase::Over || waitLeft_ > 0.0f) return;
+  // Playing on: the next level by Next, as a person does; the last level's success has none.
+  const GameManager_QM5* game = game_.Get();
+  if (!game || !bot::Shown(game->ContinueBtn)) {
+    hr::Log::Game(hr::Str("autoplay: level ", level_, " was the last; there is no Next to tap"));
+    Finish(0);
+    return;
+  }
+  if (!Tap(game->ContinueBtn.Get(), "Next on the success panel")) {
+    waitLeft_ = kTapRetrySeconds;
+    return;
+  }
+  // The next level starts afresh: its own time, retries and give-up clock.
+  Won = false;
+  playedOnce_ = false;
+  PlaySeconds = 0.0f;
+  Retries = 0;
+  startedAt_ = -1.0;
 }
 
 void Autopilot::OnFailedPanel() {

@@ -11,11 +11,19 @@
 namespace {
 
 bool gAutoplay = false;
+bool gPlayOn = false;
 
 const hr::AppOptionRegistration kAutoplayOption({"--autoplay", "",
     "let the bot play: from the title screen through the current level",
     [](std::string_view) {
       gAutoplay = true;
+      return true;
+    }});
+
+const hr::AppOptionRegistration kPlayOnOption({"--autoplay-on", "",
+    "with --autoplay: after each won level tap Next and play the next, to the last level",
+    [](std::string_view) {
+      gPlayOn = true;
       return true;
     }});
 
@@ -27,6 +35,7 @@ const hr::AppHookRegistration kAutoplayHook({"autoplay", 100,
       // In a window the person watching decides what follows the result.
       const hr::AppInfo* info = runtime.GetService<hr::AppInfo>();
       settings.headless = !info || info->headless;
+      settings.playOn = gPlayOn;
       Autopilot::Install(runtime, settings);
       hr::Log::Game(settings.headless ? "autoplay: on (headless: the run ends with the level)"
                                       : "autoplay: on");

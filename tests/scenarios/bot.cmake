@@ -45,3 +45,20 @@ hr_add_app_test(bot_passes_the_rating SCRIPTS bot_rating.txt CONTENT ../../conte
 # Straight into the game scene.
 hr_add_app_test(bot_wins_level0_from_the_game_scene ARGS --headless --autoplay --scene game --level 0
   EXPECT "autoplay: level 0 won")
+
+# [SECTION] Every level in one run
+# From the title screen as a new player's first start (the consent question answered by
+# --consent agree), through the in-game rating panel after the second win, by Next after each
+# success, to the last level, whose success has no Next. The rating panel comes after level 1.
+set(HR_ALL_LEVELS_ARGS --headless --autoplay --autoplay-on --consent agree)
+set(HR_ALL_LEVELS_WON "autoplay: tapped Continue on the title screen"
+    "autoplay: level 0 won" "autoplay: tapped Next on the success panel"
+    "autoplay: tapped Later on the rating panel" "autoplay: level 1 won" "autoplay: level 2 won")
+hr_add_app_test(bot_wins_all_levels ARGS ${HR_ALL_LEVELS_ARGS}
+  EXPECT ${HR_ALL_LEVELS_WON} "autoplay: level 3 won" "autoplay: level 4 won"
+         "autoplay: level 4 was the last; there is no Next to tap")
+set_tests_properties(app.bot_wins_all_levels PROPERTIES FAIL_REGULAR_EXPRESSION "\nFail\n|\\[error\\]")
+# The last level played on: its success has no Next, and the run ends there with a win.
+hr_add_app_test(bot_ends_on_the_last_level ARGS --headless --autoplay --autoplay-on --scene game --level 4
+  --domestic 1 --ad-mode 0
+  EXPECT "autoplay: level 4 won" "autoplay: level 4 was the last; there is no Next to tap")

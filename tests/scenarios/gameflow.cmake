@@ -6,7 +6,7 @@ function(hr_add_game_scenario name level)
     --script ${CMAKE_CURRENT_SOURCE_DIR}/${name}.txt ${ARGN})
 endfunction()
 
-hr_add_game_scenario(gameflow_intro 4)
+hr_add_game_scenario(gameflow_intro 1)
 hr_add_game_scenario(gameflow_pause 0)
 hr_add_game_scenario(gameflow_settings 0)
 hr_add_game_scenario(gameflow_fail 1)
