@@ -49,6 +49,7 @@ constexpr btScalar kMinBackOffCos = btScalar(0.2);
 constexpr int kRecoveryPasses = 4;
 constexpr btScalar kProbeInset = btScalar(0.02);   // past a ledge's edge, to read its surface
 constexpr btScalar kProbeHeight = btScalar(0.05);
+constexpr btScalar kGroundProbeSkins = 2;  // a grounded move looks this many skins down at least
 
 bool SameBody(BodyId a, BodyId b) { return a == b; }
 
@@ -195,7 +196,10 @@ MovePlan Mover::Plan(const btVector3& delta, const btVector3& position) const {
   const btScalar step = plan.wasGrounded && plan.walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
   plan.climb = std::max(plan.rise, btScalar(0)) + step;
   plan.fall = std::max(-plan.rise, btScalar(0));
-  plan.snap = plan.wasGrounded && plan.rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
+  // At least a little more than the skin: a character standing at the skin's distance from its
+  // floor must find it again even without a step offset to look down by.
+  const btScalar snap = std::max(btScalar(c_.settings.stepOffset), kGroundProbeSkins * Skin());
+  plan.snap = plan.wasGrounded && plan.rise <= 0 ? snap : btScalar(0);
   return plan;
 }
 

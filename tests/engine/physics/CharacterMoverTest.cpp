@@ -1,4 +1,5 @@
 // Characters: collide-and-slide moves, steps, slopes, contact reports and their events.
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -18,13 +19,14 @@ protected:
     ground_ = Ground(0.0f, {.user = 100, .name = "Ground"});
   }
 
-  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint32_t owner = 0) {
+  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint32_t owner = 0,
+               float stepOffset = 0.3f) {
     CharacterDesc desc;
     desc.position = position;
     desc.radius = kRadius;
     desc.height = 1.8f;
     desc.center = {0, 0.9f, 0};
-    desc.stepOffset = 0.3f;
+    desc.stepOffset = stepOffset;
     desc.slopeLimitDegrees = 45.0f;
     desc.skinWidth = kSkin;
     desc.layer = layer;
@@ -79,6 +81,36 @@ TEST_F(CharacterTest, FallsLandsAndStandsOnTheGround) {
   ASSERT_EQ(lastContacts_.size(), 1u);
   EXPECT_EQ(lastContacts_[0].body, ground_);
   EXPECT_EQ(lastContacts_[0].userData, 100u);
+}
+
+// A kit moves a grounded character by nothing vertically and an airborne one by gravity: with
+// no step offset to look down by, it must still find the floor it stands on at every move.
+TEST_F(CharacterTest, WithoutAStepOffsetStaysGroundedOnFlatFloorEveryMove) {
+  for (const glm::vec3 velocity : {glm::vec3(0.0f), glm::vec3(3.5f, 0.0f, 0.0f)}) {
+    SCOPED_TRACE(velocity.x);
+    const BodyId player = Spawn({0, 0.5f, 0}, 0, 1, 0, 0.0f);
+    float fall = 0.0f;
+    for (int i = 0; i < 60 && !world.IsGrounded(player); ++i) {
+      fall += 9.81f * kFrame;
+      world.MoveCharacter(player, glm::vec3(0, -fall * kFrame, 0), contacts_);
+      Steps(1, kFrame);
+    }
+    ASSERT_TRUE(world.IsGrounded(player));
+    int airborne = 0;
+    float lowest = 1.0f, highest = -1.0f;
+    for (int i = 0; i < 600; ++i) {  // 10 s
+      fall = world.IsGrounded(player) ? 0.0f : fall + 9.81f * kFrame;
+      const MoveResult result = world.MoveCharacter(player, (velocity - glm::vec3(0, fall, 0)) * kFrame, contacts_);
+      Steps(1, kFrame);
+      airborne += result.grounded ? 0 : 1;
+      lowest = std::min(lowest, result.position.y);
+      highest = std::max(highest, result.position.y);
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_NEAR(lowest, kSkin, 1e-4f);
+    EXPECT_NEAR(highest, kSkin, 1e-4f);
+    world.DestroyBody(player);
+  }
 }
 
 TEST_F(CharacterTest, SlidesAlongAWallWithoutEnteringIt) {
