@@ -188,6 +188,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, glm::vec3 position, glm::quat rotation
   }
   if (slot->kind == BodyKind::Dynamic && !slot->IsCharacter()) body.activate(true);
   w.world.updateSingleAabb(&body);
+  w.BoundsChanged(id.index);
 }
 
 bool PhysicsWorld::GetBodyPose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
@@ -231,6 +232,7 @@ void PhysicsWorld::SetBodyScale(BodyId id, glm::vec3 scale) {
     body.activate(true);
   }
   w.world.updateSingleAabb(&body);
+  w.BoundsChanged(id.index);
 }
 
 void PhysicsWorld::SetBodyLayer(BodyId id, int layer) {

@@ -95,6 +95,7 @@ class Mover {
 public:
   Mover(PhysicsWorld::Impl& w, std::uint32_t slotIndex, std::span<CharacterContact> contacts)
       : w_(w),
+        slotIndex_(slotIndex),
         slot_(w.slots[slotIndex]),
         c_(*slot_.character),
         body_(*slot_.body),
@@ -137,6 +138,7 @@ private:
   btScalar Skin() const { return c_.settings.skinWidth; }
 
   PhysicsWorld::Impl& w_;
+  std::uint32_t slotIndex_;
   BodySlot& slot_;
   CharacterState& c_;
   btRigidBody& body_;
@@ -294,6 +296,7 @@ void Mover::Finish(const btVector3& start, const btVector3& position) {
   if (position != start || body_.getWorldTransform().getOrigin() != position) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
     w_.world.updateSingleAabb(&body_);
+    w_.FileCharacter(slotIndex_);
   }
 }
 

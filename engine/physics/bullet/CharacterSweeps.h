@@ -13,6 +13,9 @@ namespace hr::phys {
 inline constexpr btScalar kMinMove = btScalar(1e-5);
 // Broadphase finds kept per move; a crowd packed tighter than this asks the broadphase per sweep.
 inline constexpr int kMaxCandidates = 32;
+// Moving solids (dynamic and kinematic bodies) a move looks at one by one; more, and it asks the
+// broadphase.
+inline constexpr std::size_t kMaxScannedMovers = 32;
 const btVector3 kUp(0, 1, 0);
 
 // The closest blocking hit of a sweep; `fraction` is of the sweep's length.
@@ -62,6 +65,13 @@ public:
   SweepHit Sweep(const btVector3& from, const btVector3& to);
 
 private:
+  // Gathers the candidates inside the box from the character grid, the solids kept around the
+  // character and the few moving solids. False when those cannot answer (too many moving
+  // solids, a crowd of statics, a box over too many cells): the broadphase must.
+  bool GatherNear(const btVector3& min, const btVector3& max);
+  void RefreshSolids(const btVector3& min, const btVector3& max);
+  // Keeps `object` if its bounds overlap the box.
+  void Offer(const btCollisionObject* object, const btVector3& min, const btVector3& max);
   void SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const;
 
   PhysicsWorld::Impl& w_;

@@ -119,6 +119,7 @@ void PhysicsWorld::SetCharacterShape(BodyId id, const CharacterDesc& desc) {
   slot->body->setInterpolationWorldTransform(transform);
   slot->character->needsRecovery = true;
   w.world.updateSingleAabb(slot->body.get());
+  w.FileCharacter(id.index);
 }
 
 MoveResult PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 delta, std::span<CharacterContact> contacts) {

@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/CharacterGrid.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/Shapes.h"
 
@@ -73,6 +74,8 @@ struct CharacterState {
     btScalar travelled = 0;
   };
   RestingTouch restingTouch;
+  SolidCache solids;  // the static solids around it
+  GridEntry grid;     // its cell in the world's character grid
 };
 
 // A box of the broadphase tree a ray still has to look into, and where the ray enters it.
@@ -103,6 +106,7 @@ struct BodySlot {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<CharacterState> character;
   std::int32_t listIndex = -1;   // in dynamicSlots or characterSlots
+  std::int32_t solidIndex = -1;  // in movingSolids
   btVector3 preStepLinear{0, 0, 0};
   btVector3 preStepAngular{0, 0, 0};
 
@@ -188,6 +192,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> dynamicSlots;
   std::vector<std::uint32_t> characterSlots;
+  // Solid bodies that are neither static nor characters (dynamic and kinematic ones): moves
+  // look at each of them, while there are few.
+  std::vector<std::uint32_t> movingSolids;
+  // Counts changes of static solids (made, removed, moved, resized, re-layered): characters'
+  // lists of the solids around them are good for one count. Starts at 1: 0 means never.
+  std::uint64_t solidChanges = 1;
+  phys::CharacterGrid grid;
   std::size_t liveBodies = 0;
   // Counts changes a standing character could feel without moving: bodies made, removed, moved,
   // resized, re-layered or re-kinded by code, bodies moved by a step, characters carried or
@@ -252,6 +263,13 @@ struct PhysicsWorld::Impl {
   void CollectTouchingPairs();
   void BuildEvents();
   btVector3 VelocityAt(const phys::BodySlot& slot, const btVector3& worldPoint) const;
+
+  // [SECTION] The character grid (CharacterGrid.cpp)
+  // Puts a character in the cell of its broadphase bounds as they are now.
+  void FileCharacter(std::uint32_t slotIndex);
+  void UnfileCharacter(std::uint32_t slotIndex);
+  // A body's bounds changed by code: the character grid or the static solids' count hear of it.
+  void BoundsChanged(std::uint32_t slotIndex);
 
   // [SECTION] Characters (Characters.cpp; Move in CharacterMover.cpp)
   void ConfigureCharacter(phys::BodySlot& slot, const CharacterDesc& desc);

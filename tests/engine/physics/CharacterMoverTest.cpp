@@ -113,6 +113,58 @@ TEST_F(CharacterTest, WithoutAStepOffsetStaysGroundedOnFlatFloorEveryMove) {
   }
 }
 
+// A move looks at what is near it without asking the broadphase: what appears, moves into its
+// way or goes after the character last looked must count at once, also across the cells its
+// neighbours are filed in.
+TEST_F(CharacterTest, WhatAppearsMovesOrGoesInItsWayCountsAtOnce) {
+  enum class Change { WallMade, WallMovedIn, WallRemoved, LiftMadeAhead, CharacterAcrossACell, CharacterMovedIn };
+  struct Case {
+    Change change;
+    float startX;
+    bool blocked;  // else it walks on past x = 3
+  };
+  const Case cases[] = {
+      {Change::WallMade, 0.0f, true},         {Change::WallMovedIn, 0.0f, true},
+      {Change::WallRemoved, 0.0f, false},     {Change::LiftMadeAhead, 0.0f, true},
+      {Change::CharacterAcrossACell, 2.5f, true}, {Change::CharacterMovedIn, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.change));
+    const BodyId player = Spawn({c.startX, kSkin, 0});
+    const glm::vec3 wallAt(1.6f, 1.0f, 0.0f);
+    const glm::vec3 half(0.1f, 1.0f, 1.0f);
+    BodyId other;
+    if (c.change == Change::WallMovedIn) other = Box(wallAt + glm::vec3(0, 0, 30), half);
+    if (c.change == Change::WallRemoved) other = Box(wallAt, half);
+    if (c.change == Change::CharacterMovedIn) other = Spawn({0, kSkin, 30}, 0, 2);
+    Walk(player, {0, 0, 0}, 0.2f);  // it has looked around where it stands
+    float stop = wallAt.x - half.x - kRadius;
+    switch (c.change) {
+      case Change::WallMade: other = Box(wallAt, half); break;
+      case Change::WallMovedIn: world.SetBodyPose(other, wallAt, glm::quat(1, 0, 0, 0), true); break;
+      case Change::WallRemoved: world.DestroyBody(other); break;
+      case Change::LiftMadeAhead: other = Box(wallAt, half, {.kind = BodyKind::Kinematic}); break;
+      case Change::CharacterAcrossACell:  // its centre in the next 4 m cell, the player's not
+        other = Spawn({4.4f, kSkin, 0}, 0, 2);
+        stop = 4.4f - 2 * kRadius;
+        break;
+      case Change::CharacterMovedIn:
+        world.SetBodyPose(other, {1.6f, kSkin, 0}, glm::quat(1, 0, 0, 0), true);
+        stop = 1.6f - 2 * kRadius;
+        break;
+    }
+    const MoveResult result = Walk(player, {3.5f, 0, 0}, 1.5f);
+    if (c.blocked) {
+      EXPECT_LT(result.position.x, stop);
+      EXPECT_GT(result.position.x, stop - 0.05f);
+    } else {
+      EXPECT_GT(result.position.x, 3.0f);
+    }
+    world.DestroyBody(player);
+    world.DestroyBody(other);
+  }
+}
+
 TEST_F(CharacterTest, SlidesAlongAWallWithoutEnteringIt) {
   const BodyId wall = Box({2, 2, 0}, {0.5f, 2, 20}, {.user = 7});  // face at x = 1.5
   const BodyId player = Spawn({0, 0, 0});
