@@ -335,6 +335,12 @@ void PhysicsWorld::Step(float dtSeconds) {
     slot.preStepLinear = slot.body->getLinearVelocity();
     slot.preStepAngular = slot.body->getAngularVelocity();
   }
+  // Triggers stay among the broadphase's moving proxies, so the step pairs them with the
+  // characters that dropped into its fixed set (CharacterGrid.cpp).
+  for (const std::uint32_t index : w.triggerSlots) {
+    btBroadphaseProxy* proxy = w.slots[index].body->getBroadphaseHandle();
+    if (proxy) w.broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &w.dispatcher);
+  }
   w.world.stepSimulation(dtSeconds, 0, dtSeconds);
   w.CollectMoved();
   if (!w.moved.empty()) ++w.changes;

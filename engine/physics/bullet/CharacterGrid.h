@@ -15,13 +15,28 @@ namespace hr::phys {
 
 inline constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
 
+// A character's place in the grid, with what a move needs to know of it as a neighbour, so
+// looking at one touches nothing else.
+struct GridItem {
+  btVector3 min{0, 0, 0};  // its broadphase bounds
+  btVector3 max{0, 0, 0};
+  const btCollisionObject* object = nullptr;
+  std::uint64_t cell = 0;
+  std::uint32_t next = kNoSlot;
+  std::uint32_t prev = kNoSlot;
+  std::uint32_t group = 0;  // its broadphase filter group
+  std::uint32_t owner = 0;
+  bool filed = false;
+};
+
 // The characters by the cell of their bounds' centre. Cells hash into buckets, each a chain of
-// characters linked through their states; a chain may hold several cells, so a walk checks each
-// member's own cell. Bucket count grows with the crowd (only when characters are made).
+// characters; a chain may hold several cells, so a walk checks each member's own cell. Items
+// are by body slot; buckets grow with the crowd (only when characters are made).
 struct CharacterGrid {
   static constexpr btScalar kCell = 4;           // metres
   static constexpr int kMaxCellsPerQuery = 64;   // a larger box asks the broadphase
   std::vector<std::uint32_t> heads;              // by bucket: the first slot, or kNoSlot
+  std::vector<GridItem> items;                   // by body slot
   std::uint32_t filed = 0;                       // characters in the grid
   btScalar reachX = 0, reachZ = 0;               // the widest half-size of any character's bounds
 
@@ -36,14 +51,6 @@ struct CharacterGrid {
     const std::uint64_t mixed = key * 0x9E3779B97F4A7C15ull;
     return static_cast<std::uint32_t>(mixed >> 32) & static_cast<std::uint32_t>(heads.size() - 1);
   }
-};
-
-// A character's place in the grid.
-struct GridEntry {
-  std::uint64_t cell = 0;
-  std::uint32_t next = kNoSlot;
-  std::uint32_t prev = kNoSlot;
-  bool filed = false;
 };
 
 // The static solids within a box around a character, as it last looked (before its layer

@@ -295,8 +295,7 @@ void Mover::Finish(const btVector3& start, const btVector3& position) {
   // left the body where its last push began.)
   if (position != start || body_.getWorldTransform().getOrigin() != position) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-    w_.world.updateSingleAabb(&body_);
-    w_.FileCharacter(slotIndex_);
+    w_.MoveCharacterBounds(slotIndex_, position - start, sweeps_.NearDynamic());
   }
 }
 

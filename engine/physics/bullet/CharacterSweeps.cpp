@@ -244,8 +244,7 @@ CharacterSweeps::CharacterSweeps(PhysicsWorld::Impl& w, BodySlot& slot)
       c_(*slot.character),
       shape_(static_cast<const btConvexShape*>(slot.shapes.root)),
       rules_{slot.body.get(), w.layerMatrix[slot.layer], slot.owner} {
-  btVector3 low;
-  shape_->getAabb(btTransform::getIdentity(), low, halfExtents_);
+  halfExtents_ = c_.halfExtents;
 }
 
 void CharacterSweeps::FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above) {
@@ -254,6 +253,7 @@ void CharacterSweeps::FindCandidates(const btVector3& position, const btVector3&
   candidateCount_ = 0;
   askBroadphase_ = false;
   if (GatherNear(min, max)) return;
+  nearDynamic_ = true;  // as far as it knows
   CandidateQuery query(rules_, candidates_);
   w_.broadphase.aabbTest(min, max, query);
   candidateCount_ = query.count;
@@ -277,18 +277,24 @@ bool CharacterSweeps::GatherNear(const btVector3& min, const btVector3& max) {
   for (const std::uint32_t index : w_.movingSolids) {
     const btRigidBody* body = w_.slots[index].body.get();
     const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
-    if (proxy && rules_.Blocks(proxy)) Offer(body, min, max);
+    if (!proxy || !rules_.Blocks(proxy)) continue;
+    const std::size_t before = candidateCount_;
+    Offer(body, min, max);
+    nearDynamic_ = nearDynamic_ || (candidateCount_ != before && (body->getUserIndex2() & kRoleDynamic));
   }
   if (grid.filed > 1) {
     for (std::int32_t z = z0; z <= z1; ++z) {
       for (std::int32_t x = x0; x <= x1; ++x) {
         const std::uint64_t cell = CharacterGrid::Key(x, z);
         for (std::uint32_t index = grid.heads[grid.BucketOf(cell)]; index != kNoSlot;) {
-          const BodySlot& other = w_.slots[index];
-          index = other.character->grid.next;
-          if (other.character->grid.cell != cell) continue;  // another cell of the same bucket
-          const btBroadphaseProxy* proxy = other.body->getBroadphaseHandle();
-          if (rules_.Blocks(proxy)) Offer(other.body.get(), min, max);
+          const GridItem& other = grid.items[index];
+          index = other.next;
+          if (other.cell != cell) continue;  // another cell of the same bucket
+          // As MoverRules::Blocks has it; characters are never triggers.
+          if (other.object == rules_.self || !(other.group & rules_.mask) ||
+              (rules_.owner != 0 && other.owner == rules_.owner))
+            continue;
+          Offer(other.object, other.min, other.max, min, max);
         }
       }
     }
@@ -309,8 +315,11 @@ void CharacterSweeps::RefreshSolids(const btVector3& min, const btVector3& max) 
 
 void CharacterSweeps::Offer(const btCollisionObject* object, const btVector3& min, const btVector3& max) {
   const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-  const btVector3& low = proxy->m_aabbMin;
-  const btVector3& high = proxy->m_aabbMax;
+  Offer(object, proxy->m_aabbMin, proxy->m_aabbMax, min, max);
+}
+
+void CharacterSweeps::Offer(const btCollisionObject* object, const btVector3& low, const btVector3& high,
+                            const btVector3& min, const btVector3& max) {
   if (low.x() > max.x() || high.x() < min.x() || low.y() > max.y() || high.y() < min.y() || low.z() > max.z() ||
       high.z() < min.z())
     return;

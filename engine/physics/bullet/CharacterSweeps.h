@@ -57,6 +57,8 @@ public:
   CharacterSweeps(PhysicsWorld::Impl& w, BodySlot& slot);
 
   const MoverRules& Rules() const { return rules_; }
+  // Whether this move's candidates may include a dynamic body.
+  bool NearDynamic() const { return nearDynamic_; }
   // Gathers what may block the capsule within the box from `position` grown by `below` on the
   // low sides and `above` on the high ones. Sweeps that stay in it test only those.
   void FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above);
@@ -72,6 +74,8 @@ private:
   void RefreshSolids(const btVector3& min, const btVector3& max);
   // Keeps `object` if its bounds overlap the box.
   void Offer(const btCollisionObject* object, const btVector3& min, const btVector3& max);
+  void Offer(const btCollisionObject* object, const btVector3& low, const btVector3& high, const btVector3& min,
+             const btVector3& max);
   void SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const;
 
   PhysicsWorld::Impl& w_;
@@ -82,6 +86,7 @@ private:
   std::array<Candidate, kMaxCandidates> candidates_;
   std::size_t candidateCount_ = 0;
   bool askBroadphase_ = true;    // no candidates gathered (or too many): sweeps ask it themselves
+  bool nearDynamic_ = false;
 };
 
 }  // namespace hr::phys

@@ -58,6 +58,8 @@ void PhysicsWorld::Impl::ConfigureCharacter(BodySlot& slot, const CharacterDesc&
     slot.shapes.leaves.front().height = height;
     slot.shapes.Rescale(glm::vec3(1.0f));
   }
+  btVector3 low;
+  slot.shapes.root->getAabb(btTransform::getIdentity(), low, c.halfExtents);
 }
 
 BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {

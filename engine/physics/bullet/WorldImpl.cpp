@@ -100,6 +100,7 @@ PhysicsWorld::Impl::Impl() {
   queryObject.setCollisionShape(&querySphere);
   slots.reserve(256);
   movingSolids.reserve(64);
+  triggerSlots.reserve(64);
   rayStack.reserve(256);  // deeper than any broadphase tree gets
   events.reserve(256);
   moved.reserve(256);
@@ -153,7 +154,10 @@ void PhysicsWorld::Impl::AddToWorld(BodySlot& slot, std::uint32_t slotIndex) {
   const int roles = body.getUserIndex2();
   if (slot.IsCharacter()) {
     FileCharacter(slotIndex);
-  } else if (!(roles & phys::kRoleTrigger)) {
+  } else if (roles & phys::kRoleTrigger) {
+    slot.triggerIndex = static_cast<std::int32_t>(triggerSlots.size());
+    triggerSlots.push_back(slotIndex);
+  } else {
     if (roles & phys::kRoleStatic) {  // (a static body without shapes counts too: it is rare)
       ++solidChanges;
     } else {
@@ -174,6 +178,13 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodySlot& slot) {
     slots[movingSolids[at]].solidIndex = slot.solidIndex;
     movingSolids.pop_back();
     slot.solidIndex = -1;
+  }
+  if (slot.triggerIndex >= 0) {
+    const auto at = static_cast<std::size_t>(slot.triggerIndex);
+    triggerSlots[at] = triggerSlots.back();
+    slots[triggerSlots[at]].triggerIndex = slot.triggerIndex;
+    triggerSlots.pop_back();
+    slot.triggerIndex = -1;
   }
   world.removeRigidBody(&body);
 }

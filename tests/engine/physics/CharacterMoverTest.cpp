@@ -545,6 +545,37 @@ TEST_F(CharacterTest, SightRaySkipsTheCastersOwnCapsule) {
   EXPECT_NEAR(hits[1].distance, 10.0f - kRadius, 0.01f);
 }
 
+// Walking characters leave Bullet's pair search and their broadphase leaves lag behind their
+// moves: rays must still meet each one where it stands now, and a trigger must still see it
+// come and go.
+TEST_F(CharacterTest, WalkersAreSeenWhereTheyStandAndTriggersHearThemComeAndGo) {
+  const BodyId walker = Spawn({0, kSkin, -8});
+  const BodyId trigger = Box({0, 1, 0}, {1.5f, 1, 1.5f}, {.trigger = true});
+  int entered = -1, exited = -1;
+  int frame = 0;
+  for (; frame < 240; ++frame) {
+    const MoveResult result = world.MoveCharacter(walker, glm::vec3(0, 0, 3.5f) * kFrame, contacts_);
+    // Across its middle, and across where its capsule ends in front and behind.
+    const float z = result.position.z;
+    for (const float dz : {0.0f, kRadius - 0.02f, kRadius + 0.02f, -kRadius - 0.02f}) {
+      RayHit hit;
+      const bool met = world.Raycast({-5, 1, z + dz}, {1, 0, 0}, 10.0f, hit, {.triggers = TriggerHits::Exclude});
+      EXPECT_EQ(met && hit.body == walker, std::fabs(dz) < kRadius) << "frame " << frame << " dz " << dz;
+    }
+    for (const SeenEvent& seen : Steps(1, kFrame)) {
+      if (!Involves(seen.event, trigger)) continue;
+      if (seen.event.kind == PhysicsEventKind::TriggerEnter) entered = frame;
+      if (seen.event.kind == PhysicsEventKind::TriggerExit) exited = frame;
+    }
+  }
+  // It meets the volume at z = -1.9 and leaves it at z = 1.9 (its radius out), give or take a
+  // step and the broadphase's margin.
+  const float enterZ = -8.0f + 3.5f * kFrame * static_cast<float>(entered + 1);
+  const float exitZ = -8.0f + 3.5f * kFrame * static_cast<float>(exited + 1);
+  EXPECT_NEAR(enterZ, -1.5f - kRadius, 0.15f);
+  EXPECT_NEAR(exitZ, 1.5f + kRadius, 0.15f);
+}
+
 TEST_F(CharacterTest, BadCharactersAndMovesAreReported) {
   CharacterDesc zero;
   zero.radius = 0;
