@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,12 @@
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 constexpr int kObstacles = 200;
 constexpr int kRingSegments = 120;    // the ring wall; the rest stand about as pillars
 constexpr float kRingRadius = 32.0f;  // metres
@@ -205,6 +212,7 @@ void BM_EnemyFrame(benchmark::State& state) {
 
   std::size_t frames = 0;
   std::size_t allocations = 0;
+  const double cpuStart = ThreadCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
   {
     const hr::test::AllocationCount count;
@@ -215,6 +223,7 @@ void BM_EnemyFrame(benchmark::State& state) {
     allocations = static_cast<std::size_t>(count.Get());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpuSeconds = ThreadCpuSeconds() - cpuStart;
 
   int aware = 0;
   double shots = 0.0;
@@ -229,6 +238,9 @@ void BM_EnemyFrame(benchmark::State& state) {
 
   const double perFrame = seconds / static_cast<double>(frames ? frames : 1);
   state.counters["us_per_enemy_frame"] = perFrame * 1e6 / enemies;
+  // The same on this thread's own clock: time the machine gave to other programs is left out.
+  state.counters["cpu_us_per_enemy_frame"] =
+      cpuSeconds * 1e6 / static_cast<double>(frames ? frames : 1) / enemies;
   state.counters["ms_per_frame"] = perFrame * 1e3;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1);
