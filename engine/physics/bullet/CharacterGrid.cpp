@@ -97,10 +97,13 @@ void PhysicsWorld::Impl::MoveCharacterBounds(std::uint32_t slotIndex, const btVe
     FileCharacter(slotIndex);
     return;
   }
-  // As Bullet's own bounds update does it: the shape's box, grown by the contact threshold.
-  btVector3 min, max;
-  body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+  // As Bullet's own bounds update does it: the shape's box (the upright capsule's, which never
+  // turns), grown by the contact threshold.
+  const btVector3& centre = body.getWorldTransform().getOrigin();
+  const btVector3& half = slots[slotIndex].character->halfExtents;
   const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  btVector3 min = centre - half;
+  btVector3 max = centre + half;
   min -= threshold;
   max += threshold;
   // Near a trigger the leaf is widened by Bullet's margin alone, as Bullet would: the step ends
