@@ -79,6 +79,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   raw->owner_ = this;
   raw->type_ = &type;
   components_.push_back(std::move(component));
+  messageBits_ |= type.MessageBits();
   GetRuntime().OnComponentAttached(*raw);
   return raw;
 }
@@ -94,9 +95,19 @@ bool GameObject::SendMessage(std::string_view message) {
   return SendMessageErased(message, typeid(void), nullptr);
 }
 
+bool GameObject::MayHandle(std::string_view message) const {
+  if (messageRevision_ != TypeInfo::MessageRevision()) {
+    messageBits_ = 0;
+    for (const auto& component : components_) messageBits_ |= component->GetType().MessageBits();
+    messageRevision_ = TypeInfo::MessageRevision();
+  }
+  return (messageBits_ & TypeInfo::MessageBit(message)) != 0;
+}
+
 bool GameObject::SendMessageErased(std::string_view message, const std::type_info& payloadType,
                                    const void* payload) {
   if (destroying_) return false;  // destroyed this frame: it hears nothing more
+  if (!MayHandle(message)) return false;
   bool handled = false;
   // By index and by handle: a handler may add or destroy components of this object.
   const std::size_t count = components_.size();

@@ -71,6 +71,9 @@ public:
   }
   bool SendMessageErased(std::string_view message, const std::type_info& payloadType,
                          const void* payload);
+  // False when no component of this object handles `message` (true: one may). A sender with a
+  // payload to build can ask first.
+  bool MayHandle(std::string_view message) const;
 
 private:
   friend class Scene;
@@ -92,6 +95,10 @@ private:
   bool destroying_ = false;
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
+  // What its components' types may handle (TypeInfo::MessageBits), as of a message revision;
+  // components going away leave their bits: they only make a message look further.
+  mutable std::uint64_t messageBits_ = 0;
+  mutable std::uint64_t messageRevision_ = 0;
 };
 
 }  // namespace hr

@@ -117,6 +117,7 @@ public:
   template <class B> Registration& Base() {
     static_assert(std::is_base_of_v<B, T>);
     info_->base_ = &TypeRegistry::Get().Of<B>();
+    TypeInfo::NoteMessagesChanged();
     return *this;
   }
 
@@ -190,6 +191,7 @@ public:
   }
 
   Registration& Message(std::string_view name, void (T::*handler)()) {
+    TypeInfo::NoteMessagesChanged();
     info_->messages_.push_back(MessageInfo{std::string(name), typeid(void),
                                            [handler](Component* self, const void*) {
                                              (static_cast<T*>(self)->*handler)();
@@ -197,6 +199,7 @@ public:
     return *this;
   }
   template <class P> Registration& Message(std::string_view name, void (T::*handler)(const P&)) {
+    TypeInfo::NoteMessagesChanged();
     info_->messages_.push_back(MessageInfo{
         std::string(name), typeid(P), [handler](Component* self, const void* payload) {
           (static_cast<T*>(self)->*handler)(*static_cast<const P*>(payload));

@@ -332,7 +332,9 @@ void Runtime::List(Component& component) {
 void Runtime::Unlist(Component& component) {
   if (component.listedHooks_ == 0) return;
   for (int i = 0; i < 5; ++i) {
-    if (component.storedHooks_ & kListHooks[i]) hooks_[i].needsCompaction = true;
+    if (!(component.storedHooks_ & kListHooks[i])) continue;
+    hooks_[i].needsCompaction = true;
+    ++hooks_[i].stale;
   }
   component.listedHooks_ = 0;
 }
@@ -368,10 +370,11 @@ void Runtime::Walk(int hookIndex) {
   }
 }
 
-void Runtime::CompactLists() {
+void Runtime::CompactLists(bool always) {
   for (int i = 0; i < 5; ++i) {
     HookList& list = hooks_[i];
     if (!list.needsCompaction) continue;
+    if (!always && list.stale * kStaleShare < list.items.size() + list.pending.size()) continue;
     const std::uint32_t bit = kListHooks[i];
     auto keep = [&](std::vector<Component*>& items) {
       std::erase_if(items, [bit](Component* component) {
@@ -383,6 +386,7 @@ void Runtime::CompactLists() {
     keep(list.items);
     keep(list.pending);
     list.needsCompaction = false;
+    list.stale = 0;
   }
 }
 
@@ -456,7 +460,9 @@ void Runtime::Tick(float realSeconds) {
     const SceneRequest request = std::move(loadRequest_);
     PerformLoad(request);
   }
-  CompactLists();
+  // Components switched off and on as a frame goes (pooled effects) keep their places until
+  // the lists hold enough of them; destruction compacts at once.
+  CompactLists(false);
   RunHooks(FramePhase::EndFrame);
   ++time_.frameCount;
 }

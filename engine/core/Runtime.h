@@ -150,6 +150,7 @@ private:
     std::vector<Component*> items;    // sorted by execution order, then sequence
     std::vector<Component*> pending;  // joined before the next walk
     bool needsCompaction = false;
+    std::size_t stale = 0;            // entries unlisted since the last compaction, at most
   };
   struct PendingCall {
     double due;
@@ -178,7 +179,10 @@ private:
   void Unlist(Component& component);
   void Walk(int hookIndex);
   void JoinPending(HookList& list);
-  void CompactLists();
+  // Drops unlisted entries from the hook lists: always (before anything listed is freed), or
+  // once unlisted entries make up 1/kStaleShare of a list.
+  void CompactLists(bool always = true);
+  static constexpr std::size_t kStaleShare = 8;
   void RunStarts();
   // Takes a component that goes out of the start queue, so no start reaches freed memory.
   void ForgetStart(Component& component);

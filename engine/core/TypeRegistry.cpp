@@ -126,6 +126,26 @@ const MessageInfo* TypeInfo::FindMessage(std::string_view name) const {
   return nullptr;
 }
 
+namespace {
+std::uint64_t messageRevision = 1;  // 0 is no revision: caches start out of date
+}  // namespace
+
+std::uint64_t TypeInfo::MessageBit(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return std::uint64_t{1} << (hash >> 58);
+}
+
+std::uint64_t TypeInfo::MessageBits() const {
+  std::uint64_t bits = 0;
+  for (const TypeInfo* t = this; t; t = t->base_)
+    for (const MessageInfo& message : t->messages_) bits |= MessageBit(message.name);
+  return bits;
+}
+
+std::uint64_t TypeInfo::MessageRevision() { return messageRevision; }
+void TypeInfo::NoteMessagesChanged() { ++messageRevision; }
+
 TypeRegistry& TypeRegistry::Get() {
   static TypeRegistry registry;
   return registry;

@@ -121,6 +121,13 @@ public:
   // The registered spelling of an operation name (stable for the whole run), or empty.
   std::string_view FindOperationName(std::string_view name) const;
   const MessageInfo* FindMessage(std::string_view name) const;
+  // One bit per message this type (with its bases) handles, picked by the name's hash: a clear
+  // bit says no handler, a set one says maybe. Cheap enough to ask before every message.
+  std::uint64_t MessageBits() const;
+  static std::uint64_t MessageBit(std::string_view name);
+  // Counts changes of any type's messages or base, so what caches MessageBits knows when to ask
+  // again.
+  static std::uint64_t MessageRevision();
 
   // Own entries (without the base's), in registration order.
   const std::vector<FieldInfo>& GetFields() const { return fields_; }
@@ -132,6 +139,8 @@ public:
 private:
   template <class T> friend class Registration;
   friend class TypeRegistry;
+
+  static void NoteMessagesChanged();
 
   std::string name_;
   std::type_index cppType_;

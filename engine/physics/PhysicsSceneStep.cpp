@@ -31,12 +31,6 @@ bool ShapesEqual(const ShapeDesc& a, const ShapeDesc& b) {
          a.axis == b.axis && a.mesh == b.mesh && a.userData == b.userData;
 }
 
-bool SameCharacter(const CharacterDesc& a, const CharacterDesc& b) {
-  return a.center == b.center && a.radius == b.radius && a.height == b.height &&
-         a.stepOffset == b.stepOffset && a.slopeLimitDegrees == b.slopeLimitDegrees &&
-         a.skinWidth == b.skinWidth;
-}
-
 }  // namespace
 
 // [SECTION] Following code's changes
@@ -124,8 +118,13 @@ void PhysicsScene::SyncColliderFields(Body& record) {
 }
 
 void PhysicsScene::SyncCharacterFields(Body& record) {
-  const CharacterDesc wanted = CharacterOf(static_cast<CharacterController&>(*record.collider));
-  if (SameCharacter(wanted, record.character)) return;
+  const auto& controller = static_cast<const CharacterController&>(*record.collider);
+  const CharacterDesc& had = record.character;
+  if (controller.center == had.center && controller.radius == had.radius && controller.height == had.height &&
+      controller.stepOffset == had.stepOffset && controller.slopeLimit == had.slopeLimitDegrees &&
+      controller.skinWidth == had.skinWidth)
+    return;
+  const CharacterDesc wanted = CharacterOf(controller);
   record.character = wanted;
   CharacterDesc desc = wanted;
   desc.scale = record.scale;
@@ -275,18 +274,22 @@ void PhysicsScene::Move(CharacterController& controller, const Vec3& motion) {
   SyncPose(*record);
   SyncFields(*record);
   Transform& transform = controller.GetTransform();
-  const Vec3 before = transform.GetPosition();
+  // Where the body was put is where the object is (SyncPose just made sure).
+  const Vec3 before = record->syncedPosition;
   std::array<CharacterContact, 16> contacts;
   const MoveResult result = world_.MoveCharacter(record->id, motion, contacts);
-  transform.SetPosition(result.position);
+  // The one write of the move: a character standing still leaves its transform alone.
+  if (result.position != before) transform.SetPosition(result.position);
   SeenOf(*record).changeCount = transform.GetChangeCount();
-  record->syncedPosition = transform.GetPosition();
+  record->syncedPosition = result.position;
   controller.grounded_ = result.grounded;
   controller.flags_ = static_cast<CollisionFlags>(result.collisionSides);
   const float dt = controller.GetRuntime().DeltaTime();
   controller.velocity_ = dt > 0.0f ? (result.position - before) / dt : Vec3(0.0f);
 
   // Reported after the move is complete, so a handler may move, disable or destroy anything.
+  GameObject& self = controller.GetGameObject();
+  if (result.contactCount == 0 || !self.MayHandle(kOnControllerColliderHit)) return;
   for (std::size_t i = 0; i < result.contactCount; ++i) {
     const CharacterContact& contact = contacts[i];
     if (!world_.IsAlive(contact.body) || !Receives(controller)) continue;
@@ -302,7 +305,7 @@ void PhysicsScene::Move(CharacterController& controller, const Vec3& motion) {
     hit.normal = contact.normal;
     hit.moveDirection = contact.moveDirection;
     hit.moveLength = contact.moveLength;
-    controller.GetGameObject().SendMessage(kOnControllerColliderHit, hit);
+    self.SendMessage(kOnControllerColliderHit, hit);
   }
 }
 }  // namespace hr

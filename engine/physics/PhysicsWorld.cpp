@@ -188,6 +188,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, glm::vec3 position, glm::quat rotation
   }
   if (slot->kind == BodyKind::Dynamic && !slot->IsCharacter()) body.activate(true);
   w.world.updateSingleAabb(&body);
+  w.BoundsChanged(id.index);
 }
 
 bool PhysicsWorld::GetBodyPose(BodyId id, glm::vec3& position, glm::quat& rotation) const {
@@ -231,6 +232,7 @@ void PhysicsWorld::SetBodyScale(BodyId id, glm::vec3 scale) {
     body.activate(true);
   }
   w.world.updateSingleAabb(&body);
+  w.BoundsChanged(id.index);
 }
 
 void PhysicsWorld::SetBodyLayer(BodyId id, int layer) {
@@ -332,6 +334,12 @@ void PhysicsWorld::Step(float dtSeconds) {
     BodySlot& slot = w.slots[index];
     slot.preStepLinear = slot.body->getLinearVelocity();
     slot.preStepAngular = slot.body->getAngularVelocity();
+  }
+  // Triggers stay among the broadphase's moving proxies, so the step pairs them with the
+  // characters that dropped into its fixed set (CharacterGrid.cpp).
+  for (const std::uint32_t index : w.triggerSlots) {
+    btBroadphaseProxy* proxy = w.slots[index].body->getBroadphaseHandle();
+    if (proxy) w.broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &w.dispatcher);
   }
   w.world.stepSimulation(dtSeconds, 0, dtSeconds);
   w.CollectMoved();

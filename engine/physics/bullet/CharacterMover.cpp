@@ -49,6 +49,7 @@ constexpr btScalar kMinBackOffCos = btScalar(0.2);
 constexpr int kRecoveryPasses = 4;
 constexpr btScalar kProbeInset = btScalar(0.02);   // past a ledge's edge, to read its surface
 constexpr btScalar kProbeHeight = btScalar(0.05);
+constexpr btScalar kGroundProbeSkins = 2;  // a grounded move looks this many skins down at least
 
 bool SameBody(BodyId a, BodyId b) { return a == b; }
 
@@ -94,6 +95,7 @@ class Mover {
 public:
   Mover(PhysicsWorld::Impl& w, std::uint32_t slotIndex, std::span<CharacterContact> contacts)
       : w_(w),
+        slotIndex_(slotIndex),
         slot_(w.slots[slotIndex]),
         c_(*slot_.character),
         body_(*slot_.body),
@@ -136,6 +138,7 @@ private:
   btScalar Skin() const { return c_.settings.skinWidth; }
 
   PhysicsWorld::Impl& w_;
+  std::uint32_t slotIndex_;
   BodySlot& slot_;
   CharacterState& c_;
   btRigidBody& body_;
@@ -195,7 +198,10 @@ MovePlan Mover::Plan(const btVector3& delta, const btVector3& position) const {
   const btScalar step = plan.wasGrounded && plan.walking ? btScalar(c_.settings.stepOffset) : btScalar(0);
   plan.climb = std::max(plan.rise, btScalar(0)) + step;
   plan.fall = std::max(-plan.rise, btScalar(0));
-  plan.snap = plan.wasGrounded && plan.rise <= 0 ? btScalar(c_.settings.stepOffset) : btScalar(0);
+  // At least a little more than the skin: a character standing at the skin's distance from its
+  // floor must find it again even without a step offset to look down by.
+  const btScalar snap = std::max(btScalar(c_.settings.stepOffset), kGroundProbeSkins * Skin());
+  plan.snap = plan.wasGrounded && plan.rise <= 0 ? snap : btScalar(0);
   return plan;
 }
 
@@ -289,7 +295,7 @@ void Mover::Finish(const btVector3& start, const btVector3& position) {
   // left the body where its last push began.)
   if (position != start || body_.getWorldTransform().getOrigin() != position) {
     body_.setWorldTransform(btTransform(btQuaternion::getIdentity(), position));
-    w_.world.updateSingleAabb(&body_);
+    w_.MoveCharacterBounds(slotIndex_, position - start, sweeps_.NearDynamic());
   }
 }
 

@@ -88,6 +88,36 @@ private:
   std::array<Candidate, kMaxCandidates>& found_;
 };
 
+// The static solids (not triggers, not moving) within a box, for a character's list of them.
+class StaticSolidQuery final : public btBroadphaseAabbCallback {
+public:
+  StaticSolidQuery(const MoverRules& rules, SolidCache& solids) : rules_(rules), solids_(solids) {
+    solids_.count = 0;
+    solids_.overflow = false;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!(object->getUserIndex2() & kRoleStatic) || !rules_.Blocks(proxy)) return true;
+    if (solids_.count == solids_.objects.size()) {
+      solids_.overflow = true;
+      return true;
+    }
+    solids_.objects[solids_.count++] = object;
+    return true;
+  }
+
+private:
+  const MoverRules& rules_;
+  SolidCache& solids_;
+};
+
+// Whether the box `min`..`max` lies inside `outerMin`..`outerMax`.
+bool Contains(const btVector3& outerMin, const btVector3& outerMax, const btVector3& min, const btVector3& max) {
+  return outerMin.x() <= min.x() && outerMin.y() <= min.y() && outerMin.z() <= min.z() && max.x() <= outerMax.x() &&
+         max.y() <= outerMax.y() && max.z() <= outerMax.z();
+}
+
 bool Overlaps(const Candidate& c, const btVector3& min, const btVector3& max) {
   return c.min.x() <= max.x() && c.max.x() >= min.x() && c.min.y() <= max.y() && c.max.y() >= min.y() &&
          c.min.z() <= max.z() && c.max.z() >= min.z();
@@ -214,15 +244,90 @@ CharacterSweeps::CharacterSweeps(PhysicsWorld::Impl& w, BodySlot& slot)
       c_(*slot.character),
       shape_(static_cast<const btConvexShape*>(slot.shapes.root)),
       rules_{slot.body.get(), w.layerMatrix[slot.layer], slot.owner} {
-  btVector3 low;
-  shape_->getAabb(btTransform::getIdentity(), low, halfExtents_);
+  halfExtents_ = c_.halfExtents;
 }
 
 void CharacterSweeps::FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above) {
+  const btVector3 min = position - halfExtents_ - below;
+  const btVector3 max = position + halfExtents_ + above;
+  candidateCount_ = 0;
+  askBroadphase_ = false;
+  if (GatherNear(min, max)) return;
+  nearDynamic_ = true;  // as far as it knows
   CandidateQuery query(rules_, candidates_);
-  w_.broadphase.aabbTest(position - halfExtents_ - below, position + halfExtents_ + above, query);
+  w_.broadphase.aabbTest(min, max, query);
   candidateCount_ = query.count;
   askBroadphase_ = query.overflow;
+}
+
+bool CharacterSweeps::GatherNear(const btVector3& min, const btVector3& max) {
+  if (w_.movingSolids.size() > kMaxScannedMovers) return false;
+  const CharacterGrid& grid = w_.grid;
+  const std::int32_t x0 = CharacterGrid::CellOf(min.x() - grid.reachX);
+  const std::int32_t x1 = CharacterGrid::CellOf(max.x() + grid.reachX);
+  const std::int32_t z0 = CharacterGrid::CellOf(min.z() - grid.reachZ);
+  const std::int32_t z1 = CharacterGrid::CellOf(max.z() + grid.reachZ);
+  if ((std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1) > CharacterGrid::kMaxCellsPerQuery) return false;
+  SolidCache& solids = c_.solids;
+  if (solids.revision != w_.solidChanges || solids.mask != rules_.mask || !Contains(solids.min, solids.max, min, max))
+    RefreshSolids(min, max);
+  if (solids.overflow) return false;
+
+  for (std::uint32_t i = 0; i < solids.count; ++i) Offer(solids.objects[i], min, max);
+  for (const std::uint32_t index : w_.movingSolids) {
+    const btRigidBody* body = w_.slots[index].body.get();
+    const btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+    if (!proxy || !rules_.Blocks(proxy)) continue;
+    const std::size_t before = candidateCount_;
+    Offer(body, min, max);
+    nearDynamic_ = nearDynamic_ || (candidateCount_ != before && (body->getUserIndex2() & kRoleDynamic));
+  }
+  if (grid.filed > 1) {
+    for (std::int32_t z = z0; z <= z1; ++z) {
+      for (std::int32_t x = x0; x <= x1; ++x) {
+        const std::uint64_t cell = CharacterGrid::Key(x, z);
+        for (std::uint32_t index = grid.heads[grid.BucketOf(cell)]; index != kNoSlot;) {
+          const GridItem& other = grid.items[index];
+          index = other.next;
+          if (other.cell != cell) continue;  // another cell of the same bucket
+          // As MoverRules::Blocks has it; characters are never triggers.
+          if (other.object == rules_.self || !(other.group & rules_.mask) ||
+              (rules_.owner != 0 && other.owner == rules_.owner))
+            continue;
+          Offer(other.object, other.min, other.max, min, max);
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void CharacterSweeps::RefreshSolids(const btVector3& min, const btVector3& max) {
+  SolidCache& solids = c_.solids;
+  const btVector3 margin(SolidCache::kMargin, SolidCache::kMargin, SolidCache::kMargin);
+  solids.min = min - margin;
+  solids.max = max + margin;
+  solids.revision = w_.solidChanges;
+  solids.mask = rules_.mask;
+  StaticSolidQuery query(rules_, solids);
+  w_.broadphase.aabbTest(solids.min, solids.max, query);
+}
+
+void CharacterSweeps::Offer(const btCollisionObject* object, const btVector3& min, const btVector3& max) {
+  const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+  Offer(object, proxy->m_aabbMin, proxy->m_aabbMax, min, max);
+}
+
+void CharacterSweeps::Offer(const btCollisionObject* object, const btVector3& low, const btVector3& high,
+                            const btVector3& min, const btVector3& max) {
+  if (low.x() > max.x() || high.x() < min.x() || low.y() > max.y() || high.y() < min.y() || low.z() > max.z() ||
+      high.z() < min.z())
+    return;
+  if (candidateCount_ == candidates_.size()) {
+    askBroadphase_ = true;  // a crowd packed tighter than the list: each sweep asks it
+    return;
+  }
+  candidates_[candidateCount_++] = {const_cast<btCollisionObject*>(object), low, high};
 }
 
 void CharacterSweeps::SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const {

@@ -13,6 +13,9 @@ namespace hr::phys {
 inline constexpr btScalar kMinMove = btScalar(1e-5);
 // Broadphase finds kept per move; a crowd packed tighter than this asks the broadphase per sweep.
 inline constexpr int kMaxCandidates = 32;
+// Moving solids (dynamic and kinematic bodies) a move looks at one by one; more, and it asks the
+// broadphase.
+inline constexpr std::size_t kMaxScannedMovers = 32;
 const btVector3 kUp(0, 1, 0);
 
 // The closest blocking hit of a sweep; `fraction` is of the sweep's length.
@@ -54,6 +57,8 @@ public:
   CharacterSweeps(PhysicsWorld::Impl& w, BodySlot& slot);
 
   const MoverRules& Rules() const { return rules_; }
+  // Whether this move's candidates may include a dynamic body.
+  bool NearDynamic() const { return nearDynamic_; }
   // Gathers what may block the capsule within the box from `position` grown by `below` on the
   // low sides and `above` on the high ones. Sweeps that stay in it test only those.
   void FindCandidates(const btVector3& position, const btVector3& below, const btVector3& above);
@@ -62,6 +67,15 @@ public:
   SweepHit Sweep(const btVector3& from, const btVector3& to);
 
 private:
+  // Gathers the candidates inside the box from the character grid, the solids kept around the
+  // character and the few moving solids. False when those cannot answer (too many moving
+  // solids, a crowd of statics, a box over too many cells): the broadphase must.
+  bool GatherNear(const btVector3& min, const btVector3& max);
+  void RefreshSolids(const btVector3& min, const btVector3& max);
+  // Keeps `object` if its bounds overlap the box.
+  void Offer(const btCollisionObject* object, const btVector3& min, const btVector3& max);
+  void Offer(const btCollisionObject* object, const btVector3& low, const btVector3& high, const btVector3& min,
+             const btVector3& max);
   void SweepBounds(const btVector3& from, const btVector3& to, btVector3& min, btVector3& max) const;
 
   PhysicsWorld::Impl& w_;
@@ -72,6 +86,7 @@ private:
   std::array<Candidate, kMaxCandidates> candidates_;
   std::size_t candidateCount_ = 0;
   bool askBroadphase_ = true;    // no candidates gathered (or too many): sweeps ask it themselves
+  bool nearDynamic_ = false;
 };
 
 }  // namespace hr::phys

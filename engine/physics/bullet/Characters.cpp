@@ -58,6 +58,8 @@ void PhysicsWorld::Impl::ConfigureCharacter(BodySlot& slot, const CharacterDesc&
     slot.shapes.leaves.front().height = height;
     slot.shapes.Rescale(glm::vec3(1.0f));
   }
+  btVector3 low;
+  slot.shapes.root->getAabb(btTransform::getIdentity(), low, c.halfExtents);
 }
 
 BodyId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
@@ -119,6 +121,7 @@ void PhysicsWorld::SetCharacterShape(BodyId id, const CharacterDesc& desc) {
   slot->body->setInterpolationWorldTransform(transform);
   slot->character->needsRecovery = true;
   w.world.updateSingleAabb(slot->body.get());
+  w.FileCharacter(id.index);
 }
 
 MoveResult PhysicsWorld::MoveCharacter(BodyId id, glm::vec3 delta, std::span<CharacterContact> contacts) {

@@ -99,6 +99,8 @@ PhysicsWorld::Impl::Impl() {
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), LayerMask::All().bits);
   queryObject.setCollisionShape(&querySphere);
   slots.reserve(256);
+  movingSolids.reserve(64);
+  triggerSlots.reserve(64);
   rayStack.reserve(256);  // deeper than any broadphase tree gets
   events.reserve(256);
   moved.reserve(256);
@@ -149,9 +151,43 @@ void PhysicsWorld::Impl::AddToWorld(BodySlot& slot, std::uint32_t slotIndex) {
   const int group = collides ? static_cast<int>(phys::LayerBit(slot.layer)) : 0;
   const int mask = collides ? static_cast<int>(layerMatrix[slot.layer]) : 0;
   world.addRigidBody(&body, group, mask);
+  const int roles = body.getUserIndex2();
+  if (slot.IsCharacter()) {
+    FileCharacter(slotIndex);
+  } else if (roles & phys::kRoleTrigger) {
+    slot.triggerIndex = static_cast<std::int32_t>(triggerSlots.size());
+    triggerSlots.push_back(slotIndex);
+  } else {
+    if (roles & phys::kRoleStatic) {  // (a static body without shapes counts too: it is rare)
+      ++solidChanges;
+    } else {
+      slot.solidIndex = static_cast<std::int32_t>(movingSolids.size());
+      movingSolids.push_back(slotIndex);
+    }
+  }
 }
 
-void PhysicsWorld::Impl::RemoveFromWorld(BodySlot& slot) { world.removeRigidBody(slot.body.get()); }
+void PhysicsWorld::Impl::RemoveFromWorld(BodySlot& slot) {
+  btRigidBody& body = *slot.body;
+  const auto slotIndex = static_cast<std::uint32_t>(body.getUserIndex());
+  if (slot.IsCharacter()) UnfileCharacter(slotIndex);
+  if ((body.getUserIndex2() & (phys::kRoleStatic | phys::kRoleTrigger)) == phys::kRoleStatic) ++solidChanges;
+  if (slot.solidIndex >= 0) {
+    const auto at = static_cast<std::size_t>(slot.solidIndex);
+    movingSolids[at] = movingSolids.back();
+    slots[movingSolids[at]].solidIndex = slot.solidIndex;
+    movingSolids.pop_back();
+    slot.solidIndex = -1;
+  }
+  if (slot.triggerIndex >= 0) {
+    const auto at = static_cast<std::size_t>(slot.triggerIndex);
+    triggerSlots[at] = triggerSlots.back();
+    slots[triggerSlots[at]].triggerIndex = slot.triggerIndex;
+    triggerSlots.pop_back();
+    slot.triggerIndex = -1;
+  }
+  world.removeRigidBody(&body);
+}
 
 void PhysicsWorld::Impl::ApplyKind(BodySlot& slot) {
   btRigidBody& body = *slot.body;

@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/bullet/CharacterGrid.h"
 #include "engine/physics/bullet/Convert.h"
 #include "engine/physics/bullet/Shapes.h"
 
@@ -73,6 +74,8 @@ struct CharacterState {
     btScalar travelled = 0;
   };
   RestingTouch restingTouch;
+  SolidCache solids;  // the static solids around it
+  btVector3 halfExtents{0, 0, 0};  // of the capsule's bounds
 };
 
 // A box of the broadphase tree a ray still has to look into, and where the ray enters it.
@@ -103,6 +106,8 @@ struct BodySlot {
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<CharacterState> character;
   std::int32_t listIndex = -1;   // in dynamicSlots or characterSlots
+  std::int32_t solidIndex = -1;  // in movingSolids
+  std::int32_t triggerIndex = -1;  // in triggerSlots
   btVector3 preStepLinear{0, 0, 0};
   btVector3 preStepAngular{0, 0, 0};
 
@@ -188,6 +193,15 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> dynamicSlots;
   std::vector<std::uint32_t> characterSlots;
+  // Solid bodies that are neither static nor characters (dynamic and kinematic ones): moves
+  // look at each of them, while there are few.
+  std::vector<std::uint32_t> movingSolids;
+  // Counts changes of static solids (made, removed, moved, resized, re-layered): characters'
+  // lists of the solids around them are good for one count. Starts at 1: 0 means never.
+  std::uint64_t solidChanges = 1;
+  // Triggers, kept among Bullet's moving proxies so the step pairs them with characters.
+  std::vector<std::uint32_t> triggerSlots;
+  phys::CharacterGrid grid;
   std::size_t liveBodies = 0;
   // Counts changes a standing character could feel without moving: bodies made, removed, moved,
   // resized, re-layered or re-kinded by code, bodies moved by a step, characters carried or
@@ -252,6 +266,22 @@ struct PhysicsWorld::Impl {
   void CollectTouchingPairs();
   void BuildEvents();
   btVector3 VelocityAt(const phys::BodySlot& slot, const btVector3& worldPoint) const;
+
+  // [SECTION] The character grid (CharacterGrid.cpp)
+  // Puts a character in the cell of its broadphase bounds as they are now.
+  void FileCharacter(std::uint32_t slotIndex);
+  void UnfileCharacter(std::uint32_t slotIndex);
+  // A character's move by `motion` changed its bounds (see CharacterGrid.cpp); `nearDynamic`: its
+  // move met a dynamic body.
+  void MoveCharacterBounds(std::uint32_t slotIndex, const btVector3& motion, bool nearDynamic);
+  // Moves of the leaf this many times ahead still fit in it.
+  static constexpr btScalar kLeafLookahead = 3;
+  // Whether a trigger is within kTriggerReach of the box (or too many triggers to look).
+  bool NearTrigger(const btVector3& min, const btVector3& max) const;
+  static constexpr btScalar kTriggerReach = 1;  // metres
+  static constexpr std::size_t kMaxScannedTriggers = 64;
+  // A body's bounds changed by code: the character grid or the static solids' count hear of it.
+  void BoundsChanged(std::uint32_t slotIndex);
 
   // [SECTION] Characters (Characters.cpp; Move in CharacterMover.cpp)
   void ConfigureCharacter(phys::BodySlot& slot, const CharacterDesc& desc);

@@ -105,6 +105,44 @@ TEST_F(LifecycleTest, DisabledComponentsAreNotUpdatedAndDestroyedObjectsGoAtTheE
   EXPECT_EQ(gEvents.back(), "r.destroy");
 }
 
+// Pooled effects switch components off and on every frame, and the update list keeps their
+// places until enough are off: the order must stay that of creation, and one destroyed while
+// off must never be visited.
+// Updates without a trace: fills the lists so one component switched off is a small share.
+class Busy : public Component {
+public:
+  void OnUpdate() override {}
+  void OnLateUpdate() override {}
+};
+const auto kBusy = Registration<Busy>("TestBusy");
+
+TEST_F(LifecycleTest, ComponentsSwitchedOffAndOnKeepTheirTurnAndDestroyedOnesAreNeverVisited) {
+  for (int i = 0; i < 40; ++i) scene->CreateObject("Crowd")->AddComponent<Busy>();
+  GameObject* object = scene->CreateObject("O");
+  Add(object, "a");
+  Recorder* b = Add(object, "b");
+  Recorder* c = Add(object, "c");
+  runtime.Tick(0.1f);
+  for (int frame = 0; frame < 3; ++frame) {
+    b->SetEnabled(false);
+    gEvents.clear();
+    runtime.Tick(0.1f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "c.update", "a.late", "c.late"}));
+    b->SetEnabled(true);
+    gEvents.clear();
+    runtime.Tick(0.1f);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "b.update", "c.update", "a.late", "b.late",
+                                                 "c.late"}));
+  }
+  c->SetEnabled(false);
+  runtime.Tick(0.1f);
+  runtime.Destroy(*c);  // off, and still in the lists when it goes
+  runtime.Tick(0.1f);
+  gEvents.clear();
+  runtime.Tick(0.1f);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"a.update", "b.update", "a.late", "b.late"}));
+}
+
 // A component that adds and destroys others while the update list is walked.
 class Spawner : public Component {
 public:

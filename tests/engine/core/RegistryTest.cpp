@@ -138,5 +138,30 @@ TEST_F(RegistryTest, MessagesReachHandlersAndCarryTheirPayload) {
   EXPECT_FLOAT_EQ(guard->health, 70);
 }
 
+// A type whose handler is registered only once objects with it exist.
+class LateListener : public Component {
+public:
+  void OnLate() { ++heard; }
+  int heard = 0;
+};
+
+TEST_F(RegistryTest, ObjectsKnowCheaplyWhatTheyCannotHandle) {
+  GameObject& object = guard->GetGameObject();
+  EXPECT_TRUE(object.MayHandle("OnHit"));
+  EXPECT_TRUE(object.MayHandle("OnDead"));
+  GameObject* plain = scene->CreateObject("Plain");
+  EXPECT_FALSE(plain->MayHandle("OnHit"));
+  EXPECT_FALSE(plain->SendMessage("OnDead"));
+  plain->AddComponent<Guard>();  // a component added later brings its messages
+  EXPECT_TRUE(plain->MayHandle("OnDead"));
+  EXPECT_TRUE(plain->SendMessage("OnDead"));
+
+  auto* late = scene->CreateObject("Late")->AddComponent<LateListener>();
+  EXPECT_FALSE(late->GetGameObject().SendMessage("OnLate"));
+  Registration<LateListener>("TestLateListener").Message("OnLate", &LateListener::OnLate);
+  EXPECT_TRUE(late->GetGameObject().SendMessage("OnLate"));
+  EXPECT_EQ(late->heard, 1);
+}
+
 }  // namespace
 }  // namespace hr

@@ -1,4 +1,5 @@
 // Characters: collide-and-slide moves, steps, slopes, contact reports and their events.
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -18,13 +19,14 @@ protected:
     ground_ = Ground(0.0f, {.user = 100, .name = "Ground"});
   }
 
-  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint32_t owner = 0) {
+  BodyId Spawn(glm::vec3 position, int layer = 0, std::uint64_t user = 1, std::uint32_t owner = 0,
+               float stepOffset = 0.3f) {
     CharacterDesc desc;
     desc.position = position;
     desc.radius = kRadius;
     desc.height = 1.8f;
     desc.center = {0, 0.9f, 0};
-    desc.stepOffset = 0.3f;
+    desc.stepOffset = stepOffset;
     desc.slopeLimitDegrees = 45.0f;
     desc.skinWidth = kSkin;
     desc.layer = layer;
@@ -79,6 +81,88 @@ TEST_F(CharacterTest, FallsLandsAndStandsOnTheGround) {
   ASSERT_EQ(lastContacts_.size(), 1u);
   EXPECT_EQ(lastContacts_[0].body, ground_);
   EXPECT_EQ(lastContacts_[0].userData, 100u);
+}
+
+// A kit moves a grounded character by nothing vertically and an airborne one by gravity: with
+// no step offset to look down by, it must still find the floor it stands on at every move.
+TEST_F(CharacterTest, WithoutAStepOffsetStaysGroundedOnFlatFloorEveryMove) {
+  for (const glm::vec3 velocity : {glm::vec3(0.0f), glm::vec3(3.5f, 0.0f, 0.0f)}) {
+    SCOPED_TRACE(velocity.x);
+    const BodyId player = Spawn({0, 0.5f, 0}, 0, 1, 0, 0.0f);
+    float fall = 0.0f;
+    for (int i = 0; i < 60 && !world.IsGrounded(player); ++i) {
+      fall += 9.81f * kFrame;
+      world.MoveCharacter(player, glm::vec3(0, -fall * kFrame, 0), contacts_);
+      Steps(1, kFrame);
+    }
+    ASSERT_TRUE(world.IsGrounded(player));
+    int airborne = 0;
+    float lowest = 1.0f, highest = -1.0f;
+    for (int i = 0; i < 600; ++i) {  // 10 s
+      fall = world.IsGrounded(player) ? 0.0f : fall + 9.81f * kFrame;
+      const MoveResult result = world.MoveCharacter(player, (velocity - glm::vec3(0, fall, 0)) * kFrame, contacts_);
+      Steps(1, kFrame);
+      airborne += result.grounded ? 0 : 1;
+      lowest = std::min(lowest, result.position.y);
+      highest = std::max(highest, result.position.y);
+    }
+    EXPECT_EQ(airborne, 0);
+    EXPECT_NEAR(lowest, kSkin, 1e-4f);
+    EXPECT_NEAR(highest, kSkin, 1e-4f);
+    world.DestroyBody(player);
+  }
+}
+
+// A move looks at what is near it without asking the broadphase: what appears, moves into its
+// way or goes after the character last looked must count at once, also across the cells its
+// neighbours are filed in.
+TEST_F(CharacterTest, WhatAppearsMovesOrGoesInItsWayCountsAtOnce) {
+  enum class Change { WallMade, WallMovedIn, WallRemoved, LiftMadeAhead, CharacterAcrossACell, CharacterMovedIn };
+  struct Case {
+    Change change;
+    float startX;
+    bool blocked;  // else it walks on past x = 3
+  };
+  const Case cases[] = {
+      {Change::WallMade, 0.0f, true},         {Change::WallMovedIn, 0.0f, true},
+      {Change::WallRemoved, 0.0f, false},     {Change::LiftMadeAhead, 0.0f, true},
+      {Change::CharacterAcrossACell, 2.5f, true}, {Change::CharacterMovedIn, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.change));
+    const BodyId player = Spawn({c.startX, kSkin, 0});
+    const glm::vec3 wallAt(1.6f, 1.0f, 0.0f);
+    const glm::vec3 half(0.1f, 1.0f, 1.0f);
+    BodyId other;
+    if (c.change == Change::WallMovedIn) other = Box(wallAt + glm::vec3(0, 0, 30), half);
+    if (c.change == Change::WallRemoved) other = Box(wallAt, half);
+    if (c.change == Change::CharacterMovedIn) other = Spawn({0, kSkin, 30}, 0, 2);
+    Walk(player, {0, 0, 0}, 0.2f);  // it has looked around where it stands
+    float stop = wallAt.x - half.x - kRadius;
+    switch (c.change) {
+      case Change::WallMade: other = Box(wallAt, half); break;
+      case Change::WallMovedIn: world.SetBodyPose(other, wallAt, glm::quat(1, 0, 0, 0), true); break;
+      case Change::WallRemoved: world.DestroyBody(other); break;
+      case Change::LiftMadeAhead: other = Box(wallAt, half, {.kind = BodyKind::Kinematic}); break;
+      case Change::CharacterAcrossACell:  // its centre in the next 4 m cell, the player's not
+        other = Spawn({4.4f, kSkin, 0}, 0, 2);
+        stop = 4.4f - 2 * kRadius;
+        break;
+      case Change::CharacterMovedIn:
+        world.SetBodyPose(other, {1.6f, kSkin, 0}, glm::quat(1, 0, 0, 0), true);
+        stop = 1.6f - 2 * kRadius;
+        break;
+    }
+    const MoveResult result = Walk(player, {3.5f, 0, 0}, 1.5f);
+    if (c.blocked) {
+      EXPECT_LT(result.position.x, stop);
+      EXPECT_GT(result.position.x, stop - 0.05f);
+    } else {
+      EXPECT_GT(result.position.x, 3.0f);
+    }
+    world.DestroyBody(player);
+    world.DestroyBody(other);
+  }
 }
 
 TEST_F(CharacterTest, SlidesAlongAWallWithoutEnteringIt) {
@@ -459,6 +543,37 @@ TEST_F(CharacterTest, SightRaySkipsTheCastersOwnCapsule) {
   EXPECT_TRUE(hits[0].isTrigger);
   EXPECT_EQ(hits[1].body, player);
   EXPECT_NEAR(hits[1].distance, 10.0f - kRadius, 0.01f);
+}
+
+// Walking characters leave Bullet's pair search and their broadphase leaves lag behind their
+// moves: rays must still meet each one where it stands now, and a trigger must still see it
+// come and go.
+TEST_F(CharacterTest, WalkersAreSeenWhereTheyStandAndTriggersHearThemComeAndGo) {
+  const BodyId walker = Spawn({0, kSkin, -8});
+  const BodyId trigger = Box({0, 1, 0}, {1.5f, 1, 1.5f}, {.trigger = true});
+  int entered = -1, exited = -1;
+  int frame = 0;
+  for (; frame < 240; ++frame) {
+    const MoveResult result = world.MoveCharacter(walker, glm::vec3(0, 0, 3.5f) * kFrame, contacts_);
+    // Across its middle, and across where its capsule ends in front and behind.
+    const float z = result.position.z;
+    for (const float dz : {0.0f, kRadius - 0.02f, kRadius + 0.02f, -kRadius - 0.02f}) {
+      RayHit hit;
+      const bool met = world.Raycast({-5, 1, z + dz}, {1, 0, 0}, 10.0f, hit, {.triggers = TriggerHits::Exclude});
+      EXPECT_EQ(met && hit.body == walker, std::fabs(dz) < kRadius) << "frame " << frame << " dz " << dz;
+    }
+    for (const SeenEvent& seen : Steps(1, kFrame)) {
+      if (!Involves(seen.event, trigger)) continue;
+      if (seen.event.kind == PhysicsEventKind::TriggerEnter) entered = frame;
+      if (seen.event.kind == PhysicsEventKind::TriggerExit) exited = frame;
+    }
+  }
+  // It meets the volume at z = -1.9 and leaves it at z = 1.9 (its radius out), give or take a
+  // step and the broadphase's margin.
+  const float enterZ = -8.0f + 3.5f * kFrame * static_cast<float>(entered + 1);
+  const float exitZ = -8.0f + 3.5f * kFrame * static_cast<float>(exited + 1);
+  EXPECT_NEAR(enterZ, -1.5f - kRadius, 0.15f);
+  EXPECT_NEAR(exitZ, 1.5f + kRadius, 0.15f);
 }
 
 TEST_F(CharacterTest, BadCharactersAndMovesAreReported) {
