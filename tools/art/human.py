@@ -89,8 +89,9 @@ def make_armature(name, build):
 # [SECTION] Geometry helpers: parts made with bmesh, each with its colour and bones
 
 class Part:
-    def __init__(self, bm, color, bone=None, material=0):
-        self.bm, self.color, self.bone, self.material = bm, color, bone, material
+    """One piece of gear; round pieces (heads, helmets) are smooth-shaded, boxes stay crisp."""
+    def __init__(self, bm, color, bone=None, material=0, smooth=False):
+        self.bm, self.color, self.bone, self.material, self.smooth = bm, color, bone, material, smooth
 
 
 def box(size, center, bevel=0.015, color=WHITE, bone=None, material=2, rot=None):
@@ -110,7 +111,7 @@ def ellipsoid(radii, center, color, bone, material, segments=10, rings=6):
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=1.0)
     bmesh.ops.scale(bm, vec=Vector(radii), verts=bm.verts)
     bmesh.ops.translate(bm, vec=Vector(center), verts=bm.verts)
-    return Part(bm, color, bone, material)
+    return Part(bm, color, bone, material, smooth=True)
 
 
 def dome(radius, center, color, bone, scale=(1, 1, 1), cut=0.0):
@@ -123,7 +124,7 @@ def dome(radius, center, color, bone, scale=(1, 1, 1), cut=0.0):
     # Close the rim.
     edges = [e for e in bm.edges if e.is_boundary]
     bmesh.ops.holes_fill(bm, edges=edges, sides=0)
-    return Part(bm, color, bone, 2)
+    return Part(bm, color, bone, 2, smooth=True)
 
 
 # [SECTION] The body: a skin-modifier skeleton smoothed once, weighted to the bones by distance
@@ -282,7 +283,7 @@ def assemble(name, arm, c, lod):
     deform = bm.verts.layers.deform.verify()
     group_index = {n: i for i, n in enumerate(b[0] for b in rig(build))}
 
-    def add(part_bm, color, bone, material, weigh):
+    def add(part_bm, color, bone, material, weigh, smooth):
         mapping = {}
         for v in part_bm.verts:
             nv = bm.verts.new(v.co)
@@ -298,18 +299,22 @@ def assemble(name, arm, c, lod):
             except ValueError:
                 continue
             nf.material_index = material
-            nf.smooth = weigh
+            nf.smooth = smooth
             for loop in nf.loops:
                 loop[color_layer] = (*color, 1.0)
                 loop[uv_layer].uv = box_uv(loop.vert.co, f.normal)
 
     body = make_body(name, build, girth, not lod)
     # The hands are gloves and the neck is skin: colour the suit's ends.
-    add(body, WHITE, None, 0, True)
+    add(body, WHITE, None, 0, True, True)
     for part in gear_parts(c, build, girth, lod):
-        add(part.bm, part.color, part.bone, part.material, False)
+        add(part.bm, part.color, part.bone, part.material, False, part.smooth)
     bmesh.ops.triangulate(bm, faces=bm.faces[:])
     bm.to_mesh(mesh)
+    # Smooth faces meeting at more than 50 degrees (a helmet's shell and its flat rim) keep a
+    # hard edge; the round surfaces read as round.
+    mesh.use_auto_smooth = True
+    mesh.auto_smooth_angle = math.radians(50)
     obj = bpy.data.objects.new(name, mesh)
     bpy.context.scene.collection.objects.link(obj)
     for bone_name, _, _, _ in rig(build):
@@ -501,7 +506,10 @@ def build_character(name, out_dir):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_animations=True,
                               export_nla_strips=True, export_colors=True, export_skins=True,
                               export_all_influences=False, export_def_bones=False,
-                              export_force_sampling=True, export_frame_step=1, export_yup=True,
+                              # Every second frame (15 keys a second, the clips are slow curves)
+                              # and no keys where a channel holds still: a third of the size.
+                              export_force_sampling=True, export_frame_step=2,
+                              export_optimize_animation_size=True, export_yup=True,
                               export_texcoords=True, export_normals=True, export_materials="EXPORT")
     print(f"HUMAN wrote {path}")
 
