@@ -3,8 +3,9 @@
     blender --background --factory-startup --python tools/art/human.py -- OUT_DIR [NAME ...]
 
 Writes OUT_DIR/NAME.glb for each character of CHARACTERS (all by default). Every file holds the
-same skeleton, the skinned body in three submeshes (suit, head, gear, in that order: the game
-puts its skin materials on the first two), a lower-detail copy of the body ("<name>.LOD1"), the
+same skeleton, the skinned body in submeshes by material (suit, head, gear, then the dark pieces
+and the visor where it has them, in that order: the game puts its skin materials on the first
+two; the exporter keeps vertex colours only in part, so each colour is a material), a lower-detail copy of the body ("<name>.LOD1"), the
 socket "Grip.R" (where a held weapon's grip goes, barrel along +Z when the arm points forward)
 and the clips the animator blends (CLIPS). Nothing is random: a run gives the same files.
 
@@ -27,6 +28,11 @@ DARK = (0.11, 0.12, 0.14)
 SKIN = (0.86, 0.66, 0.52)
 RED = (0.72, 0.1, 0.08)
 GREY = (0.25, 0.26, 0.28)
+
+
+def linear(color):
+    """A colour as the eye sees it (sRGB, as the game's materials give theirs) in the file's linear space."""
+    return tuple(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in color)
 
 # build: shoulder width, girth and limb thickness factors; gear: what is worn.
 CHARACTERS = {
@@ -241,15 +247,7 @@ def gear_parts(c, build, girth, lod):
         parts.append(box((0.075, 0.06, 0.09), ((s + 0.09) * x, -0.04, 0.79), 0.015, DARK, f"Hand.{side}"))
         parts.append(box((0.12 * g, 0.05, 0.1), (0.11 * x, -0.065 * g, 0.52), 0.015, c["gear"], f"Shin.{side}"))
     helmet = c["helmet"]
-    if helmet == "helmet":
-        parts.append(dome(0.135, (0, -0.005, 1.69), c["gear"], "Head", (1.0, 1.06, 0.95), 0.02))
-        parts.append(box((0.17, 0.03, 0.035), (0, -0.125, 1.705), 0.008, c["visor"], "Head"))
-    elif helmet == "full":
-        parts.append(dome(0.145, (0, 0.0, 1.67), c["gear"], "Head", (1.0, 1.05, 1.05), 0.09))
-        parts.append(box((0.2, 0.04, 0.06), (0, -0.135, 1.68), 0.01, c["visor"], "Head"))
-    elif helmet == "cap":
-        parts.append(dome(0.118, (0, 0.0, 1.715), c["suit"], "Head", (1.0, 1.05, 0.8), 0.0))
-        parts.append(box((0.16, 0.1, 0.015), (0, -0.12, 1.72), 0.005, c["suit"], "Head"))
+    gear_parts_helmet(parts, c, helmet)
     pack = c["pack"]
     if pack == "small":
         parts.append(box((0.26, 0.12, 0.28), (0, 0.18 * g, 1.25), 0.03, c["gear"], "Chest"))
@@ -259,7 +257,29 @@ def gear_parts(c, build, girth, lod):
     elif pack == "radio":
         parts.append(box((0.24, 0.12, 0.3), (0, 0.18 * g, 1.24), 0.02, DARK, "Chest"))
         parts.append(box((0.012, 0.012, 0.35), (0.08, 0.19 * g, 1.55), 0.0, DARK, "Chest"))
+    # Gear is coloured by material: dark pieces and visors have their own, the cap wears the suit.
+    for part in parts:
+        if part.material != 2:
+            continue
+        if part.color == DARK:
+            part.material = 3
+        elif part.color == c["visor"]:
+            part.material = 4
+        elif part.color == c["suit"]:
+            part.material = 0
     return parts
+
+
+def gear_parts_helmet(parts, c, helmet):
+    if helmet == "helmet":
+        parts.append(dome(0.135, (0, -0.005, 1.69), c["gear"], "Head", (1.0, 1.06, 0.95), 0.02))
+        parts.append(box((0.17, 0.03, 0.035), (0, -0.125, 1.705), 0.008, c["visor"], "Head"))
+    elif helmet == "full":
+        parts.append(dome(0.145, (0, 0.0, 1.67), c["gear"], "Head", (1.0, 1.05, 1.05), 0.09))
+        parts.append(box((0.2, 0.04, 0.06), (0, -0.135, 1.68), 0.01, c["visor"], "Head"))
+    elif helmet == "cap":
+        parts.append(dome(0.118, (0, 0.0, 1.715), c["suit"], "Head", (1.0, 1.05, 0.8), 0.0))
+        parts.append(box((0.16, 0.1, 0.015), (0, -0.12, 1.72), 0.005, c["suit"], "Head"))
 
 
 # [SECTION] Assembling one skinned mesh
@@ -320,10 +340,11 @@ def assemble(name, arm, c, lod):
     for bone_name, _, _, _ in rig(build):
         obj.vertex_groups.new(name=bone_name)
     base = name.split(".")[0]
-    for slot in ("Suit", "Head", "Gear"):
+    colours = {"Suit": c["suit"], "Head": SKIN, "Gear": c["gear"], "Dark": DARK, "Visor": c["visor"]}
+    for slot in ("Suit", "Head", "Gear", "Dark", "Visor"):
         mat = bpy.data.materials.get(f"{base}.{slot}") or bpy.data.materials.new(f"{base}.{slot}")
         mat.use_backface_culling = True
-        mat.diffuse_color = {"Suit": (*c["suit"], 1), "Head": (*SKIN, 1), "Gear": (1, 1, 1, 1)}[slot]
+        mat.diffuse_color = (*linear(colours[slot]), 1)
         obj.data.materials.append(mat)
     obj.parent = arm
     mod = obj.modifiers.new("rig", "ARMATURE")
@@ -519,7 +540,8 @@ def main():
     if not argv:
         print("usage: blender --background --factory-startup --python human.py -- OUT_DIR [NAME ...]")
         sys.exit(2)
-    out_dir, names = argv[0], argv[1:] or list(CHARACTERS)
+    # Names of the other generator's files are its own to write.
+    out_dir, names = argv[0], [n for n in argv[1:] if n in CHARACTERS] if argv[1:] else list(CHARACTERS)
     for name in names:
         build_character(name, out_dir)
 
