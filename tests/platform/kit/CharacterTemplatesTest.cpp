@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/SkeletonAnimator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scenes/Template.h"
+#include "platform/kit/CharacterAnimation.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/kit/CharacterPose.h"
 #include "platform/kit/HumanoidBody.h"
@@ -104,6 +107,33 @@ TEST_F(CharacterTemplatesTest, EachTemplateMakesAWholeCharacterStandingOnTheFloo
     EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
     EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
   }
+}
+
+// A jump zone plays "JumpBig" on the character's Animator: every template has the state, so
+// the modelled body plays its clip, then goes back to standing.
+TEST_F(CharacterTemplatesTest, ABigJumpPlaysItsClipThenTheBodyStandsAgain) {
+  for (const char* path : {"templates/characters/player_model_0.json", "templates/characters/player_model_3.json",
+                           "templates/characters/enemy_soldier.json"}) {
+    GameObject* character = Make(path, {0, 0.3f, 0});
+    ASSERT_NE(character, nullptr) << path;
+    Run(0.5f);
+    const auto* glue = character->GetComponent<CharacterAnimation>();
+    const Transform* body = character->GetTransform().Find("Body");
+    ASSERT_TRUE(glue && body) << path;
+    const auto* clips = body->GetGameObject().GetComponent<SkeletonAnimator>();
+    ASSERT_NE(clips, nullptr) << path;
+    EXPECT_STREQ(glue->GetBodyState(), "Idle") << path;
+
+    character->GetComponent<Animator>()->Play("JumpBig");
+    Run(0.2f);
+    EXPECT_STREQ(glue->GetBodyState(), "JumpBig") << path;
+    EXPECT_EQ(clips->GetCurrentClip(0), "JumpBig") << path;
+    Run(1.5f);
+    EXPECT_STREQ(glue->GetBodyState(), "Idle") << path;
+    runtime.Destroy(*character);
+    Run(0.1f);
+  }
+  for (const std::string& line : Log::History()) EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
 }
 
 TEST_F(CharacterTemplatesTest, ThePlayerModelsDifferInSilhouette) {
