@@ -2,6 +2,7 @@
 // stands on the floor in its colours, and the four player models differ in silhouette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 #include "engine/scenes/Template.h"
 #include "platform/kit/CharacterAnimation.h"
 #include "platform/kit/CharacterMotor.h"
+#include "platform/kit/HeldProp.h"
 #include "platform/kit/CharacterPose.h"
 #include "platform/kit/HumanoidBody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -134,6 +136,31 @@ TEST_F(CharacterTemplatesTest, ABigJumpPlaysItsClipThenTheBodyStandsAgain) {
     Run(0.1f);
   }
   for (const std::string& line : Log::History()) EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+}
+
+// A prop held by a modelled body without a motor (the title's hero and its rifle) stays in the
+// hand's grip as the body moves; without a body it stays put, with one line.
+TEST_F(CharacterTemplatesTest, AHeldPropFollowsTheBodysGripSocket) {
+  GameObject* hero = scene->CreateObject("Hero");
+  auto* body = hero->AddComponent<SkinnedMeshRenderer>();
+  body->model = runtime.GetAssets().Load<Model>("models/player0.glb");
+  hero->AddComponent<SkeletonAnimator>()->clip = "Idle";
+  GameObject* rifle = scene->CreateObject("Rifle");
+  rifle->AddComponent<HeldProp>()->Body = body;
+  GameObject* loose = scene->CreateObject("Loose");
+  loose->AddComponent<HeldProp>();
+  Run(0.3f);
+  hero->GetTransform().SetPosition({4, 0, 2});
+  Run(0.3f);
+  Mat4 grip(1.0f);
+  ASSERT_TRUE(body->GetJointWorldMatrix("Grip.R", grip));
+  EXPECT_LT(glm::length(rifle->GetTransform().GetPosition() - Vec3(grip[3])), 1e-3f);
+  EXPECT_NEAR(rifle->GetTransform().GetPosition().x, 4.2f, 0.3f);  // in the right hand, not at the origin
+  EXPECT_LT(glm::length(rifle->GetTransform().Forward() - glm::normalize(Vec3(grip[2]))), 1e-3f);
+  EXPECT_EQ(loose->GetTransform().GetPosition(), Vec3(0.0f));
+  EXPECT_EQ(std::count_if(Log::History().begin(), Log::History().end(),
+                          [](const std::string& line) { return line.find("Body is not set") != std::string::npos; }),
+            1);
 }
 
 TEST_F(CharacterTemplatesTest, ThePlayerModelsDifferInSilhouette) {
