@@ -185,6 +185,7 @@ bool RunLevel(const RunRequest& request, RunValues& out, std::string& error) {
   {
     Runtime runtime(1);
     runtime.SetService<Store>(&store);
+    for (const std::string& root : scene.contentRoots) runtime.GetAssets().AddRoot(root);
     runtime.GetAssets().AddRoot(std::filesystem::path(HR_SOURCE_DIR) / "content");
     runtime.GetAssets().AddRoot(std::filesystem::path(HR_GENERATED_CONTENT_DIR));
     if (!backend->Start(runtime)) {

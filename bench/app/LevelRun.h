@@ -17,6 +17,7 @@ struct SceneCase {
   std::string scene;  // its name in the build list: "game"
   std::vector<std::pair<std::string, std::string>> options;  // program options, as on the command line
   std::string startScript;  // scenario lines from the first frame to play (intro done, play started)
+  std::vector<std::string> contentRoots;  // content folders searched before the game's (a bench's own scenes)
 };
 
 struct RunRequest {

@@ -33,6 +33,7 @@ void SkeletonAnimator::Bind(std::shared_ptr<const Skeleton> skeleton,
     upperMask_[i] = upper >= 0 && skeleton_->IsUnder(static_cast<int>(i), upper) ? 1.0f : 0.0f;
   }
   ComputeModelMatrices(*skeleton_, skeleton_->rest, model_);
+  if (!clip.empty()) CrossFade(0, clip, 0.0f, true);
 }
 
 int SkeletonAnimator::FindClip(std::string_view clip) const {
@@ -204,7 +205,8 @@ namespace {
 const auto kRegistration = Registration<SkeletonAnimator>("SkeletonAnimator")
                                .ExecutionOrder(ExecutionPhase::kAnimationSampling)
                                .Field("speed", &SkeletonAnimator::speed)
-                               .Field("upperBodyRoot", &SkeletonAnimator::upperBodyRoot);
+                               .Field("upperBodyRoot", &SkeletonAnimator::upperBodyRoot)
+                               .Field("clip", &SkeletonAnimator::clip);
 }  // namespace
 
 }  // namespace hr

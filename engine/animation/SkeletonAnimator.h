@@ -29,6 +29,8 @@ public:
   // [SECTION] Set in the scene
   float speed = 1.0f;                    // multiplies every clip's time
   std::string upperBodyRoot = "Spine";   // the joint whose subtree layer 1 drives
+  std::string clip;                      // looped on layer 0 from the binding on ("" none): a
+                                         // body that nothing else drives (the title's stand)
 
   // [SECTION] Binding (the skinned renderer gives its model's skeleton and clips)
   void Bind(std::shared_ptr<const Skeleton> skeleton, std::vector<std::shared_ptr<const SkeletalClip>> clips);

@@ -29,7 +29,7 @@ public:
   // [SECTION] Set in the scene
   std::shared_ptr<Model> model;                      // a .glb file
   std::vector<std::shared_ptr<Material>> materials;  // by submesh; empty entries take the model's
-  float lodDistance = 18.0f;                         // metres; 0 keeps the full detail
+  float lodDistance = 10.0f;                         // metres; 0 keeps the full detail
   bool castShadows = true;
 
   // [SECTION] Reading the pose

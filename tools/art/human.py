@@ -3,8 +3,9 @@
     blender --background --factory-startup --python tools/art/human.py -- OUT_DIR [NAME ...]
 
 Writes OUT_DIR/NAME.glb for each character of CHARACTERS (all by default). Every file holds the
-same skeleton, the skinned body in three submeshes (suit, head, gear, in that order: the game
-puts its skin materials on the first two), a lower-detail copy of the body ("<name>.LOD1"), the
+same skeleton, the skinned body in submeshes by material (suit, head, gear, then the dark pieces
+and the visor where it has them, in that order: the game puts its skin materials on the first
+two; the exporter keeps vertex colours only in part, so each colour is a material), a lower-detail copy of the body ("<name>.LOD1"), the
 socket "Grip.R" (where a held weapon's grip goes, barrel along +Z when the arm points forward)
 and the clips the animator blends (CLIPS). Nothing is random: a run gives the same files.
 
@@ -27,6 +28,11 @@ DARK = (0.11, 0.12, 0.14)
 SKIN = (0.86, 0.66, 0.52)
 RED = (0.72, 0.1, 0.08)
 GREY = (0.25, 0.26, 0.28)
+
+
+def linear(color):
+    """A colour as the eye sees it (sRGB, as the game's materials give theirs) in the file's linear space."""
+    return tuple(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in color)
 
 # build: shoulder width, girth and limb thickness factors; gear: what is worn.
 CHARACTERS = {
@@ -89,8 +95,9 @@ def make_armature(name, build):
 # [SECTION] Geometry helpers: parts made with bmesh, each with its colour and bones
 
 class Part:
-    def __init__(self, bm, color, bone=None, material=0):
-        self.bm, self.color, self.bone, self.material = bm, color, bone, material
+    """One piece of gear; round pieces (heads, helmets) are smooth-shaded, boxes stay crisp."""
+    def __init__(self, bm, color, bone=None, material=0, smooth=False):
+        self.bm, self.color, self.bone, self.material, self.smooth = bm, color, bone, material, smooth
 
 
 def box(size, center, bevel=0.015, color=WHITE, bone=None, material=2, rot=None):
@@ -110,7 +117,7 @@ def ellipsoid(radii, center, color, bone, material, segments=10, rings=6):
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=1.0)
     bmesh.ops.scale(bm, vec=Vector(radii), verts=bm.verts)
     bmesh.ops.translate(bm, vec=Vector(center), verts=bm.verts)
-    return Part(bm, color, bone, material)
+    return Part(bm, color, bone, material, smooth=True)
 
 
 def dome(radius, center, color, bone, scale=(1, 1, 1), cut=0.0):
@@ -123,7 +130,7 @@ def dome(radius, center, color, bone, scale=(1, 1, 1), cut=0.0):
     # Close the rim.
     edges = [e for e in bm.edges if e.is_boundary]
     bmesh.ops.holes_fill(bm, edges=edges, sides=0)
-    return Part(bm, color, bone, 2)
+    return Part(bm, color, bone, 2, smooth=True)
 
 
 # [SECTION] The body: a skin-modifier skeleton smoothed once, weighted to the bones by distance
@@ -240,15 +247,7 @@ def gear_parts(c, build, girth, lod):
         parts.append(box((0.075, 0.06, 0.09), ((s + 0.09) * x, -0.04, 0.79), 0.015, DARK, f"Hand.{side}"))
         parts.append(box((0.12 * g, 0.05, 0.1), (0.11 * x, -0.065 * g, 0.52), 0.015, c["gear"], f"Shin.{side}"))
     helmet = c["helmet"]
-    if helmet == "helmet":
-        parts.append(dome(0.135, (0, -0.005, 1.69), c["gear"], "Head", (1.0, 1.06, 0.95), 0.02))
-        parts.append(box((0.17, 0.03, 0.035), (0, -0.125, 1.705), 0.008, c["visor"], "Head"))
-    elif helmet == "full":
-        parts.append(dome(0.145, (0, 0.0, 1.67), c["gear"], "Head", (1.0, 1.05, 1.05), 0.09))
-        parts.append(box((0.2, 0.04, 0.06), (0, -0.135, 1.68), 0.01, c["visor"], "Head"))
-    elif helmet == "cap":
-        parts.append(dome(0.118, (0, 0.0, 1.715), c["suit"], "Head", (1.0, 1.05, 0.8), 0.0))
-        parts.append(box((0.16, 0.1, 0.015), (0, -0.12, 1.72), 0.005, c["suit"], "Head"))
+    gear_parts_helmet(parts, c, helmet)
     pack = c["pack"]
     if pack == "small":
         parts.append(box((0.26, 0.12, 0.28), (0, 0.18 * g, 1.25), 0.03, c["gear"], "Chest"))
@@ -258,7 +257,29 @@ def gear_parts(c, build, girth, lod):
     elif pack == "radio":
         parts.append(box((0.24, 0.12, 0.3), (0, 0.18 * g, 1.24), 0.02, DARK, "Chest"))
         parts.append(box((0.012, 0.012, 0.35), (0.08, 0.19 * g, 1.55), 0.0, DARK, "Chest"))
+    # Gear is coloured by material: dark pieces and visors have their own, the cap wears the suit.
+    for part in parts:
+        if part.material != 2:
+            continue
+        if part.color == DARK:
+            part.material = 3
+        elif part.color == c["visor"]:
+            part.material = 4
+        elif part.color == c["suit"]:
+            part.material = 0
     return parts
+
+
+def gear_parts_helmet(parts, c, helmet):
+    if helmet == "helmet":
+        parts.append(dome(0.135, (0, -0.005, 1.69), c["gear"], "Head", (1.0, 1.06, 0.95), 0.02))
+        parts.append(box((0.17, 0.03, 0.035), (0, -0.125, 1.705), 0.008, c["visor"], "Head"))
+    elif helmet == "full":
+        parts.append(dome(0.145, (0, 0.0, 1.67), c["gear"], "Head", (1.0, 1.05, 1.05), 0.09))
+        parts.append(box((0.2, 0.04, 0.06), (0, -0.135, 1.68), 0.01, c["visor"], "Head"))
+    elif helmet == "cap":
+        parts.append(dome(0.118, (0, 0.0, 1.715), c["suit"], "Head", (1.0, 1.05, 0.8), 0.0))
+        parts.append(box((0.16, 0.1, 0.015), (0, -0.12, 1.72), 0.005, c["suit"], "Head"))
 
 
 # [SECTION] Assembling one skinned mesh
@@ -282,7 +303,7 @@ def assemble(name, arm, c, lod):
     deform = bm.verts.layers.deform.verify()
     group_index = {n: i for i, n in enumerate(b[0] for b in rig(build))}
 
-    def add(part_bm, color, bone, material, weigh):
+    def add(part_bm, color, bone, material, weigh, smooth):
         mapping = {}
         for v in part_bm.verts:
             nv = bm.verts.new(v.co)
@@ -298,27 +319,32 @@ def assemble(name, arm, c, lod):
             except ValueError:
                 continue
             nf.material_index = material
-            nf.smooth = weigh
+            nf.smooth = smooth
             for loop in nf.loops:
                 loop[color_layer] = (*color, 1.0)
                 loop[uv_layer].uv = box_uv(loop.vert.co, f.normal)
 
     body = make_body(name, build, girth, not lod)
     # The hands are gloves and the neck is skin: colour the suit's ends.
-    add(body, WHITE, None, 0, True)
+    add(body, WHITE, None, 0, True, True)
     for part in gear_parts(c, build, girth, lod):
-        add(part.bm, part.color, part.bone, part.material, False)
+        add(part.bm, part.color, part.bone, part.material, False, part.smooth)
     bmesh.ops.triangulate(bm, faces=bm.faces[:])
     bm.to_mesh(mesh)
+    # Smooth faces meeting at more than 50 degrees (a helmet's shell and its flat rim) keep a
+    # hard edge; the round surfaces read as round.
+    mesh.use_auto_smooth = True
+    mesh.auto_smooth_angle = math.radians(50)
     obj = bpy.data.objects.new(name, mesh)
     bpy.context.scene.collection.objects.link(obj)
     for bone_name, _, _, _ in rig(build):
         obj.vertex_groups.new(name=bone_name)
     base = name.split(".")[0]
-    for slot in ("Suit", "Head", "Gear"):
+    colours = {"Suit": c["suit"], "Head": SKIN, "Gear": c["gear"], "Dark": DARK, "Visor": c["visor"]}
+    for slot in ("Suit", "Head", "Gear", "Dark", "Visor"):
         mat = bpy.data.materials.get(f"{base}.{slot}") or bpy.data.materials.new(f"{base}.{slot}")
         mat.use_backface_culling = True
-        mat.diffuse_color = {"Suit": (*c["suit"], 1), "Head": (*SKIN, 1), "Gear": (1, 1, 1, 1)}[slot]
+        mat.diffuse_color = (*linear(colours[slot]), 1)
         obj.data.materials.append(mat)
     obj.parent = arm
     mod = obj.modifiers.new("rig", "ARMATURE")
@@ -501,7 +527,10 @@ def build_character(name, out_dir):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_animations=True,
                               export_nla_strips=True, export_colors=True, export_skins=True,
                               export_all_influences=False, export_def_bones=False,
-                              export_force_sampling=True, export_frame_step=1, export_yup=True,
+                              # Every second frame (15 keys a second, the clips are slow curves)
+                              # and no keys where a channel holds still: a third of the size.
+                              export_force_sampling=True, export_frame_step=2,
+                              export_optimize_animation_size=True, export_yup=True,
                               export_texcoords=True, export_normals=True, export_materials="EXPORT")
     print(f"HUMAN wrote {path}")
 
@@ -511,7 +540,8 @@ def main():
     if not argv:
         print("usage: blender --background --factory-startup --python human.py -- OUT_DIR [NAME ...]")
         sys.exit(2)
-    out_dir, names = argv[0], argv[1:] or list(CHARACTERS)
+    # Names of the other generator's files are its own to write.
+    out_dir, names = argv[0], [n for n in argv[1:] if n in CHARACTERS] if argv[1:] else list(CHARACTERS)
     for name in names:
         build_character(name, out_dir)
 

@@ -5,5 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$root/content/models"
-blender --background --factory-startup --python "$root/tools/art/human.py" -- "$root/content/models" "$@" |
-  grep -E '^HUMAN|Error|Traceback' || true
+for script in human props; do
+  blender --background --factory-startup --python "$root/tools/art/$script.py" -- "$root/content/models" "$@" |
+    grep -E '^HUMAN|^PROP|Error|Traceback' || true
+done

@@ -99,6 +99,7 @@ tools/lettering        : engine/render engine/ui/text
 bench/*                : *
   + tests/support : the allocation counter of the steady-frame tests
 bench/app              : engine/app engine/core engine/render engine/scenes engine/store
+  + platform/kit[CharacterMotor.h] : the skinned-characters bench drives its characters' motors
 tests/*                : * tests/support
   + engine/scenes : tests build their worlds from scene files and templates
 tests/platform/touch   : * tests/support

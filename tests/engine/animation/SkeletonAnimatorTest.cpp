@@ -138,5 +138,25 @@ TEST_F(SkeletonAnimatorTest, AMissingClipOrLayerChangesNothing) {
   ExpectNear(Elbow(), Vec3(1.0f, 0.0f, 0.0f));
 }
 
+// A body nothing drives (the title's stand) names its clip: it loops from the binding on; a clip
+// the model lacks leaves the rest pose.
+TEST(SkeletonAnimatorClipTest, TheNamedClipLoopsFromTheBindingOn) {
+  Runtime runtime;
+  runtime.CreateActiveScene("t");
+  auto* stand = runtime.GetActiveScene()->CreateObject("Stand")->AddComponent<SkeletonAnimator>();
+  stand->clip = "Up";
+  stand->Bind(Arm(), {Turn("Up", 90.0f)});
+  EXPECT_EQ(stand->GetCurrentClip(0), "Up");
+  auto* other = runtime.GetActiveScene()->CreateObject("Other")->AddComponent<SkeletonAnimator>();
+  other->clip = "Wave";
+  other->Bind(Arm(), {Turn("Up", 90.0f)});
+  EXPECT_EQ(other->GetCurrentClip(0), "");
+  for (int i = 0; i < 90; ++i) runtime.Tick(1.0f / 60);
+  // Half way round its second loop: the elbow at 45 degrees, not held at the end (90).
+  const Vec3 elbow(stand->GetModelMatrices()[1][3]);
+  EXPECT_NEAR(elbow.x, elbow.y, 0.1f);
+  EXPECT_FALSE(stand->IsCurrentFinished(0));
+}
+
 }  // namespace
 }  // namespace hr

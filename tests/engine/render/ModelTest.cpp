@@ -91,7 +91,9 @@ TEST(ModelTest, EveryGeneratedCharacterHasItsSkeletonClipsAndBudget) {
     const Model::Part* far = model->FindPart(std::string(name) + ".LOD1");
     ASSERT_TRUE(body && far) << name;
     EXPECT_TRUE(body->mesh->IsSkinned()) << name;
-    EXPECT_EQ(body->mesh->GetSubmeshes().size(), 3u) << name;  // suit, head, gear
+    // Suit, head, gear, then the dark pieces and the visor where the character has them.
+    EXPECT_GE(body->mesh->GetSubmeshes().size(), 3u) << name;
+    EXPECT_LE(body->mesh->GetSubmeshes().size(), 5u) << name;
     EXPECT_GE(body->mesh->GetTriangleCount(), 1500u) << name;
     EXPECT_LE(body->mesh->GetTriangleCount(), 3000u) << name;
     EXPECT_LT(far->mesh->GetTriangleCount(), body->mesh->GetTriangleCount() / 2) << name;

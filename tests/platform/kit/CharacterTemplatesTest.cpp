@@ -2,10 +2,13 @@
 // stands on the floor in its colours, and the four player models differ in silhouette.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/SkeletonAnimator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/CharacterController.h"
@@ -13,7 +16,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scenes/Template.h"
+#include "platform/kit/CharacterAnimation.h"
 #include "platform/kit/CharacterMotor.h"
+#include "platform/kit/HeldProp.h"
 #include "platform/kit/CharacterPose.h"
 #include "platform/kit/HumanoidBody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -105,6 +110,58 @@ TEST_F(CharacterTemplatesTest, EachTemplateMakesAWholeCharacterStandingOnTheFloo
     EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
     EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
   }
+}
+
+// A jump zone plays "JumpBig" on the character's Animator: every template has the state, so
+// the modelled body plays its clip, then goes back to standing.
+TEST_F(CharacterTemplatesTest, ABigJumpPlaysItsClipThenTheBodyStandsAgain) {
+  for (const char* path : {"templates/characters/player_model_0.json", "templates/characters/player_model_3.json",
+                           "templates/characters/enemy_soldier.json"}) {
+    GameObject* character = Make(path, {0, 0.3f, 0});
+    ASSERT_NE(character, nullptr) << path;
+    Run(0.5f);
+    const auto* glue = character->GetComponent<CharacterAnimation>();
+    const Transform* body = character->GetTransform().Find("Body");
+    ASSERT_TRUE(glue && body) << path;
+    const auto* clips = body->GetGameObject().GetComponent<SkeletonAnimator>();
+    ASSERT_NE(clips, nullptr) << path;
+    EXPECT_STREQ(glue->GetBodyState(), "Idle") << path;
+
+    character->GetComponent<Animator>()->Play("JumpBig");
+    Run(0.2f);
+    EXPECT_STREQ(glue->GetBodyState(), "JumpBig") << path;
+    EXPECT_EQ(clips->GetCurrentClip(0), "JumpBig") << path;
+    Run(1.5f);
+    EXPECT_STREQ(glue->GetBodyState(), "Idle") << path;
+    runtime.Destroy(*character);
+    Run(0.1f);
+  }
+  for (const std::string& line : Log::History()) EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+}
+
+// A prop held by a modelled body without a motor (the title's hero and its rifle) stays in the
+// hand's grip as the body moves; without a body it stays put, with one line.
+TEST_F(CharacterTemplatesTest, AHeldPropFollowsTheBodysGripSocket) {
+  GameObject* hero = scene->CreateObject("Hero");
+  auto* body = hero->AddComponent<SkinnedMeshRenderer>();
+  body->model = runtime.GetAssets().Load<Model>("models/player0.glb");
+  hero->AddComponent<SkeletonAnimator>()->clip = "Idle";
+  GameObject* rifle = scene->CreateObject("Rifle");
+  rifle->AddComponent<HeldProp>()->Body = body;
+  GameObject* loose = scene->CreateObject("Loose");
+  loose->AddComponent<HeldProp>();
+  Run(0.3f);
+  hero->GetTransform().SetPosition({4, 0, 2});
+  Run(0.3f);
+  Mat4 grip(1.0f);
+  ASSERT_TRUE(body->GetJointWorldMatrix("Grip.R", grip));
+  EXPECT_LT(glm::length(rifle->GetTransform().GetPosition() - Vec3(grip[3])), 1e-3f);
+  EXPECT_NEAR(rifle->GetTransform().GetPosition().x, 4.2f, 0.3f);  // in the right hand, not at the origin
+  EXPECT_LT(glm::length(rifle->GetTransform().Forward() - glm::normalize(Vec3(grip[2]))), 1e-3f);
+  EXPECT_EQ(loose->GetTransform().GetPosition(), Vec3(0.0f));
+  EXPECT_EQ(std::count_if(Log::History().begin(), Log::History().end(),
+                          [](const std::string& line) { return line.find("Body is not set") != std::string::npos; }),
+            1);
 }
 
 TEST_F(CharacterTemplatesTest, ThePlayerModelsDifferInSilhouette) {
