@@ -7,3 +7,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$root/content/models"
 blender --background --factory-startup --python "$root/tools/art/human.py" -- "$root/content/models" "$@" |
   grep -E '^HUMAN|Error|Traceback' || true
+mkdir -p "$root/content/models/props"
+blender --background --factory-startup --python "$root/tools/art/props/props.py" -- "$root/content/models/props" |
+  grep -E '^PROP|Error|Traceback' || true
