@@ -112,7 +112,7 @@ def scatter(parts, offsets):
 
 # [SECTION] The props
 
-def car():
+def car(wheels=True):
     """A hatchback 4.3 m long, 1.8 m wide and 1.48 m high, its floor at 0, its nose along +X."""
     parts = [
         prism([(-2.15, 0.32), (2.12, 0.32), (2.2, 0.58), (2.1, 0.84), (0.95, 0.98), (-1.95, 1.0), (-2.17, 0.86)],
@@ -132,10 +132,22 @@ def car():
     ]
     for x in (1.35, -1.35):
         for y in (0.8, -0.8):
-            parts.append(cylinder(0.34, 0.24, (x, y, 0.34), RUBBER, axis="Y", segments=12))
-            out = 0.125 if y > 0 else -0.125
-            parts.append(cylinder(0.2, 0.02, (x, y + out, 0.34), STEEL, axis="Y", segments=8))
+            if wheels:
+                parts += wheel((x, y, 0.34), "Y", 1 if y > 0 else -1)
+            else:
+                parts.append(cylinder(0.3, 0.2, (x, y, 0.34), BLACK, axis="Y", segments=8))  # the arch's shadow
     return parts
+
+
+def wheel(center=(0, 0, 0), axis="X", out=1):
+    """A tyre 0.68 m across with its hub cap on the outer side (+axis when `out` is 1)."""
+    x, y, z = center
+    cap = (x + out * 0.125, y, z) if axis == "X" else (x, y + out * 0.125, z)
+    return [cylinder(0.34, 0.24, center, RUBBER, axis=axis, segments=12),
+            cylinder(0.2, 0.02, cap, STEEL, axis=axis, segments=8),
+            box((0.03, 0.3, 0.06) if axis == "X" else (0.3, 0.03, 0.06),
+                (cap[0] + out * 0.01, cap[1], cap[2]) if axis == "X" else (cap[0], cap[1] + out * 0.01, cap[2]),
+                DARK_STEEL, bevel_by=0.0)]
 
 
 def armoured_hull():
@@ -143,7 +155,7 @@ def armoured_hull():
     glacis, 6.9 m long along the game's +Z (Blender -Y), its floor at 0."""
     parts = [
         # The hull's side profile lies across Y (the length) and is pushed across the width.
-        prism([(3.45, 1.0), (3.0, 1.55), (-2.95, 1.62), (-3.2, 1.4), (-3.1, 0.95)], -1.5, 1.5, WHITE, PAINT,
+        prism([(-3.45, 1.0), (-3.0, 1.55), (2.95, 1.62), (3.2, 1.4), (3.1, 0.95)], -1.5, 1.5, WHITE, PAINT,
               0.05, plane="YZ"),
         box((2.4, 1.6, 0.12), (0, 2.3, 1.67), DARK_STEEL, bevel_by=0.03),
         box((2.4, 0.04, 0.12), (0, -3.08, 1.36), HEADLIGHT, bevel_by=0.0),
@@ -163,7 +175,7 @@ def armoured_hull():
 def armoured_turret():
     """The vehicle's turret and gun, its ring at 0 and the gun along the game's +Z."""
     return [
-        prism([(1.75, 0.05), (1.45, 0.72), (-1.1, 0.78), (-1.3, 0.05)], -1.05, 1.05, WHITE, PAINT, 0.05,
+        prism([(-1.75, 0.05), (-1.45, 0.72), (1.1, 0.78), (1.3, 0.05)], -1.05, 1.05, WHITE, PAINT, 0.05,
               plane="YZ"),
         box((2.14, 2.64, 0.14), (0, 0, 0.6), ARMOUR_RED, bevel_by=0.0),
         box((0.7, 0.3, 0.45), (0, -1.8, 0.38), BLACK, bevel_by=0.04),
@@ -282,6 +294,8 @@ def planter():
 # name: (parts, height the occlusion term fades out at, metres)
 PROPS = {
     "car": (car, 1.2),
+    "car_body": (lambda: car(wheels=False), 1.2),
+    "wheel": (wheel, 0.0),
     "armoured_hull": (armoured_hull, 1.4),
     "armoured_turret": (armoured_turret, 0.0),
     "turret": (turret, 1.0),
