@@ -1,0 +1,127 @@
+// The generated props: each loads as a static model within its triangle budget and the size its
+// collider was made for, and MeshRenderer draws it with its own materials or a copy's paint.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/NullWindow.h"
+#include "engine/render/RenderSystem.h"
+
+namespace hr {
+namespace {
+
+std::shared_ptr<Model> LoadProp(const std::string& name) {
+  std::ifstream in(std::string(HR_SOURCE_DIR) + "/content/models/props/" + name + ".glb", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  auto model = Model::FromGlb(bytes, name, error);
+  EXPECT_NE(model, nullptr) << name << ": " << error;
+  return model;
+}
+
+struct PropCase {
+  const char* name;
+  std::uint32_t minTriangles, maxTriangles;
+  Vec3 size;  // metres, game axes (Y up); what the template's collider and layout expect
+};
+
+// Budgets: a car 600-1,200, a drum 100-200; 51 street cars and 26 level cars share the car.
+const PropCase kProps[] = {
+    {"car", 600, 1200, {4.45f, 1.48f, 2.0f}},
+    {"car_body", 400, 900, {4.45f, 1.48f, 2.0f}},
+    {"wheel", 40, 120, {0.27f, 0.68f, 0.68f}},
+    {"armoured_hull", 400, 1200, {3.3f, 1.65f, 6.9f}},
+    {"armoured_turret", 150, 500, {2.14f, 2.45f, 6.8f}},
+    {"turret", 600, 1400, {3.9f, 1.6f, 2.9f}},
+    {"drum", 100, 200, {0.62f, 0.92f, 0.62f}},
+    {"crate", 100, 400, {1.2f, 1.2f, 1.24f}},
+    {"desk_pair", 400, 1000, {3.2f, 1.25f, 2.88f}},
+    {"planter", 80, 300, {0.84f, 1.6f, 0.84f}},
+};
+
+TEST(PropModelTest, EveryPropIsAStaticModelWithinItsBudgetAndSize) {
+  for (const PropCase& c : kProps) {
+    const auto model = LoadProp(c.name);
+    if (!model) continue;
+    EXPECT_EQ(model->skeleton, nullptr) << c.name;
+    ASSERT_EQ(model->parts.size(), 1u) << c.name;
+    const Mesh& mesh = *model->parts[0].mesh;
+    EXPECT_FALSE(mesh.IsSkinned()) << c.name;
+    EXPECT_GE(mesh.GetSubmeshes().size(), 1u) << c.name;  // paint (when used), then trim
+    EXPECT_LE(mesh.GetSubmeshes().size(), 2u) << c.name;
+    EXPECT_GE(mesh.GetTriangleCount(), c.minTriangles) << c.name;
+    EXPECT_LE(mesh.GetTriangleCount(), c.maxTriangles) << c.name;
+    // Within 12 % of its size on each axis: a prop turned or scaled wrong misses its collider.
+    const Vec3 size = mesh.GetBounds().max - mesh.GetBounds().min;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(size[axis], c.size[axis], 0.12f * c.size[axis]) << c.name << " axis " << axis;
+    }
+  }
+}
+
+class PropRendererTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Log::SetEcho(false);
+    scene_ = &runtime_.CreateActiveScene("props");
+    GameObject* cameraObject = scene_->CreateObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform().SetPosition({0, 2, -60});
+    cameraObject->AddComponent<Camera>();
+  }
+  void TearDown() override { Log::SetEcho(true); }
+
+  MeshRenderer* AddProp(const std::shared_ptr<Model>& model, const Vec3& position) {
+    GameObject* object = scene_->CreateObject("Prop");
+    object->GetTransform().SetPosition(position);
+    MeshRenderer* renderer = object->AddComponent<MeshRenderer>();
+    renderer->model = model;
+    return renderer;
+  }
+
+  Runtime runtime_;
+  std::unique_ptr<NullWindow> window_ = CreateNullWindow({.width = 1280, .height = 720});
+  NullRenderer renderer_{*window_};
+  RenderSystem renderSystem_{runtime_, renderer_};
+  Scene* scene_ = nullptr;
+};
+
+TEST_F(PropRendererTest, AModelDrawsEverySubmeshWithItsOwnMaterialsUnlessACopyRepaintsOne) {
+  const auto car = LoadProp("car");
+  ASSERT_NE(car, nullptr);
+  const auto paint = Material::Create("Blue Paint");
+  AddProp(car, {0, 0, 0});
+  AddProp(car, {5, 0, 0})->materials = {paint};  // the paint only: the trim stays the model's
+  runtime_.Tick(1.0f / 60);
+  const auto items = renderSystem_.GetWorld().GetItems();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].material, car->parts[0].materials[0].get());
+  EXPECT_EQ(items[1].material, car->parts[0].materials[1].get());
+  EXPECT_EQ(items[2].material, paint.get());
+  EXPECT_EQ(items[3].material, car->parts[0].materials[1].get());
+  for (const DrawItem& item : items) EXPECT_EQ(item.mesh, car->parts[0].mesh.get());
+}
+
+TEST_F(PropRendererTest, ManyCarsSharingTheModelCostTwoDrawCalls) {
+  const auto car = LoadProp("car");
+  ASSERT_NE(car, nullptr);
+  for (int i = 0; i < 51; ++i) AddProp(car, {static_cast<float>(i % 17) * 5.0f - 40.0f, 0, (i / 17) * 4.0f});
+  runtime_.Tick(1.0f / 60);
+  const FrameStats& stats = renderSystem_.GetLastStats();
+  EXPECT_EQ(stats.itemsDrawn, 102u);
+  EXPECT_EQ(stats.drawCalls, 2u) << "one instanced draw per submesh";
+}
+
+}  // namespace
+}  // namespace hr
