@@ -317,10 +317,14 @@ def occlusion(z, height):
 def assemble(name, parts, ao_height):
     mesh = bpy.data.meshes.new(name)
     bm = bmesh.new()
-    color_layer = bm.loops.layers.color.new("Col")
     uv_layer = bm.loops.layers.uv.new("UVMap")
+    colors = []  # per vertex: each part has vertices of its own, so a vertex has one colour
     for part in parts:
-        mapping = {v: bm.verts.new(v.co) for v in part.bm.verts}
+        mapping = {}
+        for v in part.bm.verts:
+            mapping[v] = bm.verts.new(v.co)
+            shade = occlusion(v.co.z, ao_height)
+            colors.append((*(c * shade for c in part.color), 1.0))
         for f in part.bm.faces:
             try:
                 nf = bm.faces.new([mapping[v] for v in f.verts])
@@ -329,12 +333,15 @@ def assemble(name, parts, ao_height):
             nf.material_index = part.material
             nf.smooth = False
             for loop in nf.loops:
-                shade = occlusion(loop.vert.co.z, ao_height)
-                loop[color_layer] = (*(c * shade for c in part.color), 1.0)
                 loop[uv_layer].uv = (loop.vert.co.x + loop.vert.co.y, loop.vert.co.z)
         part.bm.free()
     bmesh.ops.triangulate(bm, faces=bm.faces[:])
     bm.to_mesh(mesh)
+    # Point colours: the exporter of Blender 3.4 writes corner colours of a mesh with two
+    # materials against the wrong vertices; per vertex they come out where they belong.
+    attribute = mesh.color_attributes.new("Col", "FLOAT_COLOR", "POINT")
+    for i, color in enumerate(colors):
+        attribute.data[i].color = color
     obj = bpy.data.objects.new(name, mesh)
     bpy.context.scene.collection.objects.link(obj)
     for slot in ("Paint", "Trim"):
