@@ -48,6 +48,7 @@ const PropCase kProps[] = {
     {"crate", 100, 400, {1.2f, 1.2f, 1.24f}},
     {"desk_pair", 400, 1000, {3.2f, 1.25f, 2.88f}},
     {"planter", 80, 300, {0.84f, 1.6f, 0.84f}},
+    {"lift_door", 60, 250, {0.8f, 2.2f, 0.048f}},
 };
 
 TEST(PropModelTest, EveryPropIsAStaticModelWithinItsBudgetAndSize) {

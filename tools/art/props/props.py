@@ -291,6 +291,17 @@ def planter():
     return parts
 
 
+def lift_door():
+    """One leaf of a lift's landing doors: a steel panel 0.8 m wide and 2.2 m high, its foot at 0,
+    with yellow-black bands down its leading edge (+X, where the two leaves meet)."""
+    parts = [box((0.8, 0.04, 2.2), (0, 0, 1.1), (0.42, 0.45, 0.48), bevel_by=0.01),
+             box((0.76, 0.046, 0.2), (0, 0, 0.12), DARK_STEEL, bevel_by=0.0)]
+    for i in range(8):
+        parts.append(box((0.05, 0.048, 0.26), (0.37, 0, 0.13 + 0.27 * i), AMBER if i % 2 == 0 else BLACK,
+                         bevel_by=0.0))
+    return parts
+
+
 # name: (parts, height the occlusion term fades out at, metres)
 PROPS = {
     "car": (car, 1.2),
@@ -303,6 +314,7 @@ PROPS = {
     "crate": (crate, 1.0),
     "desk_pair": (desk_pair, 0.8),
     "planter": (planter, 0.7),
+    "lift_door": (lift_door, 0.0),
 }
 
 
