@@ -49,6 +49,7 @@ const PropCase kProps[] = {
     {"desk_pair", 400, 1000, {3.2f, 1.25f, 2.88f}},
     {"planter", 80, 300, {0.84f, 1.6f, 0.84f}},
     {"lift_door", 60, 250, {0.8f, 2.2f, 0.048f}},
+    {"door_leaf", 60, 250, {1.0f, 2.225f, 0.16f}},
 };
 
 TEST(PropModelTest, EveryPropIsAStaticModelWithinItsBudgetAndSize) {

@@ -302,6 +302,21 @@ def lift_door():
     return parts
 
 
+def door_leaf():
+    """A sliding steel door 1 m wide and 2.2 m high, its foot at 0 (copies stretch it to their
+    opening): a wired window, hazard bands along its foot, handles and an amber status lamp on
+    its top edge."""
+    parts = [box((1.0, 0.08, 2.2), (0, 0, 1.1), (0.3, 0.33, 0.36), bevel_by=0.01),
+             box((0.44, 0.09, 0.54), (0, 0, 1.65), DARK_STEEL, bevel_by=0.0),
+             box((0.4, 0.092, 0.5), (0, 0, 1.65), GLASS, bevel_by=0.0),
+             box((0.04, 0.16, 0.03), (0.38, 0, 1.0), BLACK, bevel_by=0.0),
+             box((0.12, 0.1, 0.05), (0, 0, 2.2), AMBER, bevel_by=0.0)]
+    for i in range(6):
+        parts.append(box((1.0 / 6, 0.09, 0.28), (-0.5 + (i + 0.5) / 6, 0, 0.15), AMBER if i % 2 == 0 else BLACK,
+                         bevel_by=0.0))
+    return parts
+
+
 # name: (parts, height the occlusion term fades out at, metres)
 PROPS = {
     "car": (car, 1.2),
@@ -315,6 +330,7 @@ PROPS = {
     "desk_pair": (desk_pair, 0.8),
     "planter": (planter, 0.7),
     "lift_door": (lift_door, 0.0),
+    "door_leaf": (door_leaf, 0.0),
 }
 
 
