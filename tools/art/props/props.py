@@ -122,20 +122,21 @@ def car(wheels=True):
         box((4.1, 1.84, 0.12), (0, 0, 0.34), BLACK, bevel_by=0.03),
         box((0.16, 1.78, 0.24), (2.15, 0, 0.46), BLACK, bevel_by=0.04),
         box((0.16, 1.78, 0.24), (-2.13, 0, 0.46), BLACK, bevel_by=0.04),
-        box((0.06, 0.9, 0.14), (2.15, 0, 0.68), DARK_STEEL, bevel_by=0.01),
-        box((0.06, 0.3, 0.12), (2.14, 0.62, 0.72), HEADLIGHT, bevel_by=0.01),
-        box((0.06, 0.3, 0.12), (2.14, -0.62, 0.72), HEADLIGHT, bevel_by=0.01),
-        box((0.06, 0.28, 0.12), (-2.15, 0.64, 0.76), TAILLIGHT, bevel_by=0.01),
-        box((0.06, 0.28, 0.12), (-2.15, -0.64, 0.76), TAILLIGHT, bevel_by=0.01),
-        box((0.14, 0.16, 0.1), (0.78, 0.98, 1.0), BLACK, bevel_by=0.01),
-        box((0.14, 0.16, 0.1), (0.78, -0.98, 1.0), BLACK, bevel_by=0.01),
+        # Small parts stay sharp: a bevel there costs triangles no one sees on a phone.
+        box((0.06, 0.9, 0.14), (2.15, 0, 0.68), DARK_STEEL, bevel_by=0.0),
+        box((0.06, 0.3, 0.12), (2.14, 0.62, 0.72), HEADLIGHT, bevel_by=0.0),
+        box((0.06, 0.3, 0.12), (2.14, -0.62, 0.72), HEADLIGHT, bevel_by=0.0),
+        box((0.06, 0.28, 0.12), (-2.15, 0.64, 0.76), TAILLIGHT, bevel_by=0.0),
+        box((0.06, 0.28, 0.12), (-2.15, -0.64, 0.76), TAILLIGHT, bevel_by=0.0),
+        box((0.14, 0.16, 0.1), (0.78, 0.98, 1.0), BLACK, bevel_by=0.0),
+        box((0.14, 0.16, 0.1), (0.78, -0.98, 1.0), BLACK, bevel_by=0.0),
     ]
     for x in (1.35, -1.35):
         for y in (0.8, -0.8):
             if wheels:
                 parts += wheel((x, y, 0.34), "Y", 1 if y > 0 else -1)
             else:
-                parts.append(cylinder(0.3, 0.2, (x, y, 0.34), BLACK, axis="Y", segments=8))  # the arch's shadow
+                parts.append(cylinder(0.3, 0.2, (x, y, 0.34), BLACK, axis="Y", segments=6))  # the arch's shadow
     return parts
 
 
@@ -143,8 +144,8 @@ def wheel(center=(0, 0, 0), axis="X", out=1):
     """A tyre 0.68 m across with its hub cap on the outer side (+axis when `out` is 1)."""
     x, y, z = center
     cap = (x + out * 0.125, y, z) if axis == "X" else (x, y + out * 0.125, z)
-    return [cylinder(0.34, 0.24, center, RUBBER, axis=axis, segments=12),
-            cylinder(0.2, 0.02, cap, STEEL, axis=axis, segments=8),
+    return [cylinder(0.34, 0.24, center, RUBBER, axis=axis, segments=10),
+            cylinder(0.2, 0.02, cap, STEEL, axis=axis, segments=6),
             box((0.03, 0.3, 0.06) if axis == "X" else (0.3, 0.03, 0.06),
                 (cap[0] + out * 0.01, cap[1], cap[2]) if axis == "X" else (cap[0], cap[1] + out * 0.01, cap[2]),
                 DARK_STEEL, bevel_by=0.0)]
