@@ -50,6 +50,7 @@ const PropCase kProps[] = {
     {"planter", 80, 300, {0.84f, 1.6f, 0.84f}},
     {"lift_door", 60, 250, {0.8f, 2.2f, 0.048f}},
     {"door_leaf", 60, 250, {1.0f, 2.225f, 0.16f}},
+    {"lift_cab", 300, 900, {2.62f, 2.67f, 3.22f}},
 };
 
 TEST(PropModelTest, EveryPropIsAStaticModelWithinItsBudgetAndSize) {

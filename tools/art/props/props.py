@@ -318,6 +318,46 @@ def door_leaf():
     return parts
 
 
+def lift_cab():
+    """The three-floor lift's cab over its deck (the deck and the light panel are the level's):
+    brushed steel walls in panels, handrails on three sides, a doorway 1.6 m wide with
+    yellow-black bands down both jambs, the ceiling with its crosshead and a control panel on
+    the east return. Measured in the game's axes (x east, y up, z from the doorway to the back)."""
+    def g(center, size, color, bevel_by=0.0):
+        (x, y, z), (sx, sy, sz) = center, size
+        return box((sx, sz, sy), (x, -z, y), color, bevel_by=bevel_by)
+    wall, seam, rail = (0.5, 0.52, 0.55), (0.28, 0.3, 0.32), (0.75, 0.76, 0.78)
+    parts = [
+        g((-1.27, 1.265, 0.05), (0.04, 2.47, 3.16), wall),
+        g((1.27, 1.265, 0.05), (0.04, 2.47, 3.16), wall),
+        g((0, 1.265, 1.61), (2.52, 2.47, 0.04), wall),
+        g((-1.03, 1.265, -1.5), (0.46, 2.47, 0.04), wall),
+        g((1.03, 1.265, -1.5), (0.46, 2.47, 0.04), wall),
+        g((0, 2.36, -1.5), (1.62, 0.28, 0.04), wall),
+        g((0, 2.52, 0.05), (2.62, 0.05, 3.22), DARK_STEEL),
+        g((0, 2.62, 0.05), (2.4, 0.16, 0.24), DARK_STEEL, 0.02),
+        g((1.235, 1.2, -1.05), (0.02, 0.42, 0.24), DARK_STEEL),
+        g((1.222, 1.3, -1.05), (0.012, 0.08, 0.08), AMBER),
+        g((1.222, 1.15, -1.05), (0.012, 0.08, 0.08), AMBER),
+        g((1.222, 1.52, -1.05), (0.012, 0.1, 0.18), SCREEN),
+    ]
+    # Panel seams standing 5 mm off the walls, kick strips along their feet, handrails.
+    for z in (-0.5, 0.55):
+        for x in (-1.245, 1.245):
+            parts.append(g((x, 1.265, z), (0.01, 2.4, 0.03), seam))
+    for x in (-0.42, 0.42):
+        parts.append(g((x, 1.265, 1.585), (0.03, 2.4, 0.01), seam))
+    for x in (-1.24, 1.24):
+        parts.append(g((x, 0.1, 0.05), (0.02, 0.16, 3.1), seam))
+        parts.append(g((x * 0.96, 0.95, 0.15), (0.05, 0.05, 2.6), rail, 0.01))
+    parts.append(g((0, 0.1, 1.58), (2.46, 0.16, 0.02), seam))
+    parts.append(g((0, 0.95, 1.54), (2.2, 0.05, 0.05), rail, 0.01))
+    for x in (-0.8, 0.8):
+        for i in range(8):
+            parts.append(g((x, 0.14 + 0.27 * i, -1.525), (0.06, 0.27, 0.03), AMBER if i % 2 == 0 else BLACK))
+    return parts
+
+
 # name: (parts, height the occlusion term fades out at, metres)
 PROPS = {
     "car": (car, 1.2),
@@ -332,6 +372,7 @@ PROPS = {
     "planter": (planter, 0.7),
     "lift_door": (lift_door, 0.0),
     "door_leaf": (door_leaf, 0.0),
+    "lift_cab": (lift_cab, 0.6),
 }
 
 
