@@ -75,10 +75,11 @@ def barrier(name, x, y, z):
 
 def car_parts(paint, static):
     """A car 4.3 m long along its own +X (the front), 1.8 m wide, its floor at 0: the generated
-    model (tools/art/props), its body and roof in the paint, one draw for every car that shares it."""
-    renderer = {"type": "MeshRenderer", "model": "models/props/car.glb", "materials": [paint]}
-    if static:
-        renderer["isStatic"] = True
+    model (tools/art/props), its body and roof in the paint. The renderer draws the model's far
+    detail beyond 15 m (dozens of cars are in view at once) and instances every copy, parked
+    (`static`) or driving."""
+    renderer = {"type": "SkinnedMeshRenderer", "model": "models/props/car.glb", "materials": [paint],
+                "lodDistance": 15}
     return [{"name": "Body", "components": [renderer]}]
 
 
@@ -499,7 +500,7 @@ def traffic():
         out.append({"template": "templates/level1/traffic_car.json", "name": f"Car {lane} {i:02d}",
                     "position": [r(x), -0.15, z],
                     "set": {"EnvMover": {"Speed": speed},
-                            "Body": {"MeshRenderer": {"materials": [paint]}}}})
+                            "Body": {"SkinnedMeshRenderer": {"materials": [paint]}}}})
     return out
 
 

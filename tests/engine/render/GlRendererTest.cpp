@@ -148,7 +148,7 @@ TEST_P(GlRendererTest, AGeneratedPropDrawsItsPaintAndTrim) {
   std::string error;
   const auto car = Model::FromGlb(bytes, "car", error);
   ASSERT_NE(car, nullptr) << error;
-  const Model::Part& part = car->parts[0];
+  const Model::Part& part = *car->FindPart("car");
   auto red = Unlit({1, 0, 0, 1});
   world_ = RenderWorld();
   world_.AddCamera(LookAt({0, 1.4f, 6}, {0, 0.7f, 0}));  // from its side

@@ -17,6 +17,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/NullWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace hr {
 namespace {
@@ -33,24 +34,26 @@ std::shared_ptr<Model> LoadProp(const std::string& name) {
 struct PropCase {
   const char* name;
   std::uint32_t minTriangles, maxTriangles;
+  std::uint32_t farMaxTriangles;  // of the far detail "<name>.LOD1"; 0: the prop has none
   Vec3 size;  // metres, game axes (Y up); what the template's collider and layout expect
 };
 
-// Budgets: a car 600-1,200, a drum 100-200; 51 street cars and 26 level cars share the car.
+// Budgets: a car about 600, a drum 100-200. Level 1 has 62 cars and the machinery 50 street cars
+// (each 5 models): those have a far detail.
 const PropCase kProps[] = {
-    {"car", 600, 1200, {4.45f, 1.48f, 2.0f}},
-    {"car_body", 400, 900, {4.45f, 1.48f, 2.0f}},
-    {"wheel", 40, 120, {0.27f, 0.68f, 0.68f}},
-    {"armoured_hull", 400, 1200, {3.3f, 1.65f, 6.9f}},
-    {"armoured_turret", 150, 500, {2.14f, 2.45f, 6.8f}},
-    {"turret", 600, 1400, {3.9f, 1.6f, 2.9f}},
-    {"drum", 100, 200, {0.62f, 0.92f, 0.62f}},
-    {"crate", 100, 400, {1.2f, 1.2f, 1.24f}},
-    {"desk_pair", 400, 1000, {3.2f, 1.25f, 2.88f}},
-    {"planter", 80, 300, {0.84f, 1.6f, 0.84f}},
-    {"lift_door", 60, 250, {0.8f, 2.2f, 0.048f}},
-    {"door_leaf", 60, 250, {1.0f, 2.225f, 0.16f}},
-    {"lift_cab", 300, 900, {2.62f, 2.67f, 3.22f}},
+    {"car", 450, 1200, 250, {4.45f, 1.48f, 2.0f}},
+    {"car_body", 400, 900, 150, {4.45f, 1.48f, 2.0f}},
+    {"wheel", 40, 120, 30, {0.27f, 0.68f, 0.68f}},
+    {"armoured_hull", 400, 1200, 0, {3.3f, 1.65f, 6.9f}},
+    {"armoured_turret", 150, 500, 0, {2.14f, 2.45f, 6.8f}},
+    {"turret", 600, 1400, 0, {3.9f, 1.6f, 2.9f}},
+    {"drum", 100, 200, 0, {0.62f, 0.92f, 0.62f}},
+    {"crate", 100, 400, 0, {1.2f, 1.2f, 1.24f}},
+    {"desk_pair", 400, 1000, 0, {3.2f, 1.25f, 2.88f}},
+    {"planter", 80, 300, 0, {0.84f, 1.6f, 0.84f}},
+    {"lift_door", 60, 250, 0, {0.8f, 2.2f, 0.048f}},
+    {"door_leaf", 60, 250, 0, {1.0f, 2.225f, 0.16f}},
+    {"lift_cab", 300, 900, 0, {2.62f, 2.67f, 3.22f}},
 };
 
 TEST(PropModelTest, EveryPropIsAStaticModelWithinItsBudgetAndSize) {
@@ -58,8 +61,15 @@ TEST(PropModelTest, EveryPropIsAStaticModelWithinItsBudgetAndSize) {
     const auto model = LoadProp(c.name);
     if (!model) continue;
     EXPECT_EQ(model->skeleton, nullptr) << c.name;
-    ASSERT_EQ(model->parts.size(), 1u) << c.name;
-    const Mesh& mesh = *model->parts[0].mesh;
+    ASSERT_EQ(model->parts.size(), c.farMaxTriangles > 0 ? 2u : 1u) << c.name;
+    const Model::Part* near = model->FindPart(c.name);
+    ASSERT_NE(near, nullptr) << c.name;
+    if (c.farMaxTriangles > 0) {
+      const Model::Part* far = model->FindPart(std::string(c.name) + ".LOD1");
+      ASSERT_NE(far, nullptr) << c.name;
+      EXPECT_LE(far->mesh->GetTriangleCount(), c.farMaxTriangles) << c.name;
+    }
+    const Mesh& mesh = *near->mesh;
     EXPECT_FALSE(mesh.IsSkinned()) << c.name;
     EXPECT_GE(mesh.GetSubmeshes().size(), 1u) << c.name;  // paint (when used), then trim
     EXPECT_LE(mesh.GetSubmeshes().size(), 2u) << c.name;
@@ -104,26 +114,42 @@ TEST_F(PropRendererTest, AModelDrawsEverySubmeshWithItsOwnMaterialsUnlessACopyRe
   const auto car = LoadProp("car");
   ASSERT_NE(car, nullptr);
   const auto paint = Material::Create("Blue Paint");
+  const Model::Part& near = *car->FindPart("car");
   AddProp(car, {0, 0, 0});
   AddProp(car, {5, 0, 0})->materials = {paint};  // the paint only: the trim stays the model's
   runtime_.Tick(1.0f / 60);
   const auto items = renderSystem_.GetWorld().GetItems();
   ASSERT_EQ(items.size(), 4u);
-  EXPECT_EQ(items[0].material, car->parts[0].materials[0].get());
-  EXPECT_EQ(items[1].material, car->parts[0].materials[1].get());
+  EXPECT_EQ(items[0].material, near.materials[0].get());
+  EXPECT_EQ(items[1].material, near.materials[1].get());
   EXPECT_EQ(items[2].material, paint.get());
-  EXPECT_EQ(items[3].material, car->parts[0].materials[1].get());
-  for (const DrawItem& item : items) EXPECT_EQ(item.mesh, car->parts[0].mesh.get());
+  EXPECT_EQ(items[3].material, near.materials[1].get());
+  for (const DrawItem& item : items) EXPECT_EQ(item.mesh, near.mesh.get()) << "never the far detail";
 }
 
-TEST_F(PropRendererTest, ManyCarsSharingTheModelCostTwoDrawCalls) {
+TEST_F(PropRendererTest, ManyCarsDrawTheirFarDetailInstancedAndTheNearOneInFull) {
   const auto car = LoadProp("car");
   ASSERT_NE(car, nullptr);
-  for (int i = 0; i < 51; ++i) AddProp(car, {static_cast<float>(i % 17) * 5.0f - 40.0f, 0, (i / 17) * 4.0f});
+  std::vector<SkinnedMeshRenderer*> cars;
+  for (int i = 0; i < 51; ++i) {  // the machinery's street, 60 m and more from the camera
+    GameObject* object = scene_->CreateObject("Car");
+    object->GetTransform().SetPosition({static_cast<float>(i % 17) * 5.0f - 40.0f, 0, (i / 17) * 4.0f});
+    SkinnedMeshRenderer* renderer = object->AddComponent<SkinnedMeshRenderer>();
+    renderer->model = car;
+    cars.push_back(renderer);
+  }
   runtime_.Tick(1.0f / 60);
-  const FrameStats& stats = renderSystem_.GetLastStats();
-  EXPECT_EQ(stats.itemsDrawn, 102u);
-  EXPECT_EQ(stats.drawCalls, 2u) << "one instanced draw per submesh";
+  const std::uint32_t far = car->FindPart("car.LOD1")->mesh->GetTriangleCount();
+  EXPECT_EQ(cars.front()->GetDrawnLod(), 1);
+  EXPECT_EQ(renderSystem_.GetLastStats().itemsDrawn, 102u);
+  EXPECT_EQ(renderSystem_.GetLastStats().drawCalls, 2u) << "one instanced draw per submesh";
+  EXPECT_EQ(renderSystem_.GetLastStats().triangles, 51u * far);
+
+  cars.front()->GetTransform().SetPosition({0, 0, -55});  // 5 m from the camera
+  runtime_.Tick(1.0f / 60);
+  EXPECT_EQ(cars.front()->GetDrawnLod(), 0);
+  EXPECT_EQ(renderSystem_.GetLastStats().drawCalls, 4u);
+  EXPECT_EQ(renderSystem_.GetLastStats().triangles, 50u * far + car->FindPart("car")->mesh->GetTriangleCount());
 }
 
 }  // namespace

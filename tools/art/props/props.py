@@ -3,7 +3,7 @@
     blender --background --factory-startup --python tools/art/props/props.py -- OUT_DIR [NAME ...]
 
 Writes OUT_DIR/NAME.glb for each prop of PROPS (all by default). Every file holds one mesh
-without a skin in two submeshes: "Paint" (white vertex colours under the material's colour, so a
+without a skin (and, for the props seen by the dozen, a far detail "NAME.LOD1") in two submeshes: "Paint" (white vertex colours under the material's colour, so a
 copy in the game can repaint it) and "Trim" (everything else, coloured per vertex). A cheap
 ambient-occlusion term darkens each vertex towards the ground. Nothing is random: a run gives the
 same files.
@@ -134,10 +134,32 @@ def car(wheels=True):
     for x in (1.35, -1.35):
         for y in (0.8, -0.8):
             if wheels:
-                parts += wheel((x, y, 0.34), "Y", 1 if y > 0 else -1)
+                parts.append(cylinder(0.34, 0.24, (x, y, 0.34), RUBBER, axis="Y", segments=10))
             else:
                 parts.append(cylinder(0.3, 0.2, (x, y, 0.34), BLACK, axis="Y", segments=6))  # the arch's shadow
     return parts
+
+
+def car_far(wheels=True):
+    """The car beyond the near distance: the same silhouette, sharp, six-sided tyres."""
+    parts = [
+        prism([(-2.15, 0.32), (2.12, 0.32), (2.2, 0.58), (2.1, 0.84), (0.95, 0.98), (-1.95, 1.0), (-2.17, 0.86)],
+              -0.9, 0.9, WHITE, PAINT, 0.0),
+        prism([(-1.75, 0.97), (0.95, 0.97), (0.3, 1.4), (-1.55, 1.42)], -0.8, 0.8, GLASS, TRIM, 0.0),
+        prism([(-1.6, 1.38), (0.34, 1.38), (0.3, 1.47), (-1.53, 1.48)], -0.82, 0.82, WHITE, PAINT, 0.0),
+        box((4.5, 1.78, 0.24), (0, 0, 0.46), BLACK, bevel_by=0.0),
+        box((0.06, 1.5, 0.12), (2.17, 0, 0.72), HEADLIGHT, bevel_by=0.0),
+        box((0.06, 1.5, 0.12), (-2.16, 0, 0.76), TAILLIGHT, bevel_by=0.0),
+    ]
+    if wheels:
+        for x in (1.35, -1.35):
+            for y in (0.8, -0.8):
+                parts.append(cylinder(0.34, 0.24, (x, y, 0.34), RUBBER, axis="Y", segments=6))
+    return parts
+
+
+def wheel_far():
+    return [cylinder(0.34, 0.24, (0, 0, 0), RUBBER, axis="X", segments=6)]
 
 
 def wheel(center=(0, 0, 0), axis="X", out=1):
@@ -358,21 +380,21 @@ def lift_cab():
     return parts
 
 
-# name: (parts, height the occlusion term fades out at, metres)
+# name: (parts, height the occlusion term fades out at (metres), parts of the far detail or None)
 PROPS = {
-    "car": (car, 1.2),
-    "car_body": (lambda: car(wheels=False), 1.2),
-    "wheel": (wheel, 0.0),
-    "armoured_hull": (armoured_hull, 1.4),
-    "armoured_turret": (armoured_turret, 0.0),
-    "turret": (turret, 1.0),
-    "drum": (drum, 0.7),
-    "crate": (crate, 1.0),
-    "desk_pair": (desk_pair, 0.8),
-    "planter": (planter, 0.7),
-    "lift_door": (lift_door, 0.0),
-    "door_leaf": (door_leaf, 0.0),
-    "lift_cab": (lift_cab, 0.6),
+    "car": (car, 1.2, car_far),
+    "car_body": (lambda: car(wheels=False), 1.2, lambda: car_far(wheels=False)),
+    "wheel": (wheel, 0.0, wheel_far),
+    "armoured_hull": (armoured_hull, 1.4, None),
+    "armoured_turret": (armoured_turret, 0.0, None),
+    "turret": (turret, 1.0, None),
+    "drum": (drum, 0.7, None),
+    "crate": (crate, 1.0, None),
+    "desk_pair": (desk_pair, 0.8, None),
+    "planter": (planter, 0.7, None),
+    "lift_door": (lift_door, 0.0, None),
+    "door_leaf": (door_leaf, 0.0, None),
+    "lift_cab": (lift_cab, 0.6, None),
 }
 
 
@@ -415,7 +437,8 @@ def assemble(name, parts, ao_height):
     obj = bpy.data.objects.new(name, mesh)
     bpy.context.scene.collection.objects.link(obj)
     for slot in ("Paint", "Trim"):
-        mat = bpy.data.materials.new(f"{name}.{slot}")
+        base = name.split(".")[0]  # the far detail shares the near one's materials
+        mat = bpy.data.materials.get(f"{base}.{slot}") or bpy.data.materials.new(f"{base}.{slot}")
         mat.use_backface_culling = True
         mat.diffuse_color = (0.6, 0.6, 0.62, 1) if slot == "Paint" else (1, 1, 1, 1)
         obj.data.materials.append(mat)
@@ -433,8 +456,10 @@ def clear():
 
 def build_prop(name, out_dir):
     clear()
-    make, ao_height = PROPS[name]
+    make, ao_height, make_far = PROPS[name]
     assemble(name, make(), ao_height)
+    if make_far:
+        assemble(name + ".LOD1", make_far(), ao_height)
     path = f"{out_dir}/{name}.glb"
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_animations=False,
                               export_colors=True, export_skins=False, export_yup=True,
