@@ -10,6 +10,7 @@
 #include "engine/core/Str.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/Model.h"
 #include "engine/render/RenderSystem.h"
 
 namespace hr {
@@ -37,9 +38,23 @@ void MeshRenderer::Resolve() const {
     resolved_ = customMesh_;
     return;
   }
-  if (resolvedOnce_ && resolvedName_ == mesh) return;
+  if (resolvedOnce_ && resolvedName_ == mesh && resolvedModel_ == model.get()) return;
   resolvedOnce_ = true;
   resolvedName_ = mesh;
+  resolvedModel_ = model.get();
+  if (model) {
+    resolved_ = nullptr;
+    for (const Model::Part& part : model->parts) {
+      if (!part.name.ends_with(".LOD1")) {
+        resolved_ = part.mesh;
+        resolvedPart_ = &part;
+        break;
+      }
+    }
+    if (!resolved_) ReportSkip(*this, Str("model \"", model->GetPath(), "\" has no mesh"), "drawing");
+    return;
+  }
+  resolvedPart_ = nullptr;
   resolved_ = GetBuiltinMesh(mesh);
   if (!resolved_) {
     ReportSkip(*this,
@@ -58,6 +73,10 @@ void MeshRenderer::Submit(RenderWorld& world, const RenderSystem& system) const 
   item.layer = static_cast<std::uint8_t>(GetGameObject().GetLayer() & 31);
   item.castShadows = castShadows;
   item.isStatic = isStatic;
+  if (resolvedPart_) {
+    SubmitModel(world, system, item);
+    return;
+  }
   if (materials.empty()) {
     item.material = &system.GetDefaultMaterial();
     world.AddItem(item);
@@ -72,9 +91,20 @@ void MeshRenderer::Submit(RenderWorld& world, const RenderSystem& system) const 
   }
 }
 
+void MeshRenderer::SubmitModel(RenderWorld& world, const RenderSystem& system, DrawItem& item) const {
+  const auto submeshes = static_cast<std::uint32_t>(resolved_->GetSubmeshes().size());
+  for (std::uint32_t i = 0; i < submeshes; ++i) {
+    item.submesh = i;
+    const Material* chosen = i < materials.size() ? materials[i].get() : nullptr;
+    if (!chosen && i < resolvedPart_->materials.size()) chosen = resolvedPart_->materials[i].get();
+    item.material = chosen ? chosen : &system.GetDefaultMaterial();
+    world.AddItem(item);
+  }
+}
+
 void MeshRenderer::OnEnable() {
   for (std::size_t i = 0; i < materials.size(); ++i) {
-    if (!materials[i]) {
+    if (!materials[i] && !model) {
       Log::WarnOnce(Str("render:material:", GetGameObject().GetPath(), ":", i),
                     Str(GetGameObject().GetPath(), ": MeshRenderer material ", i, " is missing; drawing it magenta"));
     }
@@ -89,6 +119,7 @@ void MeshRenderer::OnDisable() {
 namespace {
 const auto kRegistration = Registration<MeshRenderer>("MeshRenderer")
                                .Field("mesh", &MeshRenderer::mesh)
+                               .Field("model", &MeshRenderer::model)
                                .Field("materials", &MeshRenderer::materials)
                                .Field("castShadows", &MeshRenderer::castShadows)
                                .Field("isStatic", &MeshRenderer::isStatic);

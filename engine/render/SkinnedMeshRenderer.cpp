@@ -29,7 +29,8 @@ void SkinnedMeshRenderer::OnDisable() {
 void SkinnedMeshRenderer::OnStart() { Resolve(); }
 
 void SkinnedMeshRenderer::Resolve() {
-  if (resolvedFor_ == model.get() && (animator_.Get() != nullptr || !model)) return;
+  // A static model (no skeleton) needs no animator: resolved once, not looked for every frame.
+  if (resolvedFor_ == model.get() && (animator_.Get() != nullptr || !model || !model->skeleton)) return;
   resolvedFor_ = model.get();
   parts_[0] = parts_[1] = nullptr;
   restMatrices_.clear();

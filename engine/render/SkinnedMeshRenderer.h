@@ -1,7 +1,8 @@
 // Draws a model's skinned mesh in the pose of the SkeletonAnimator on the same object (the bind
 // pose without one), with one material per submesh: the model's own, or the ones set here (the
 // game's shared skin materials). Beyond `lodDistance` from the main camera it draws the model's
-// lower-detail part ("<part>.LOD1") where the model has one.
+// lower-detail part ("<part>.LOD1") where the model has one. A model without a skin draws in its
+// rest shape, instanced like any mesh: the props that need a far detail use it.
 //
 //   { "type": "SkinnedMeshRenderer", "model": "models/player0.glb",
 //     "materials": ["templates/characters/materials/player1_skin.json", null, null] },

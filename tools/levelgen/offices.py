@@ -151,38 +151,37 @@ def railing(name, axis, at, lo, hi, y):
             _wall_box(name + " Kick", axis, at, (lo, hi), (y, y + 0.1), FRAME, 0.08, collider=False)]
 
 
+def solid(name, x, y, z):
+    """A box collider spanning the ranges, not drawn: a modelled prop stands over it."""
+    obj = box(name, x, y, z, DESK)
+    obj["components"] = [{"type": "BoxCollider"}]
+    return obj
+
+
+def prop(name, model, x, y, z, yaw=0):
+    """A generated prop (tools/art/props), static: merged with the building per material."""
+    return {"name": name, "position": [r(x), r(y), r(z)], "rotation": [0, yaw, 0],
+            "components": [{"type": "MeshRenderer", "model": "models/props/" + model + ".glb", "isStatic": True}]}
+
+
 def desk_pair(name, x, z, y, along="x", screens=True):
     """Two desks back to back, 3.2 m by 1.6 m, with a felt screen between them up to 1.25 m:
-    cover at waist height. Monitors and chairs are seen only."""
+    cover at waist height. The model draws them with their monitors and chairs (seen only); the
+    desks' body and the screen are solid."""
     hx, hz = (1.6, 0.8) if along == "x" else (0.8, 1.6)
     parts = [
-        box(name + " Top", (x - hx, x + hx), (y + 0.72, y + 0.76), (z - hz, z + hz), DESK, False),
-        box(name + " Body", (x - hx + 0.05, x + hx - 0.05), (y, y + 0.72), (z - hz + 0.25, z + hz - 0.25), FABRIC),
+        prop(name + " Model", "desk_pair", x, y, z, 0 if along == "x" else 90),
+        solid(name + " Body", (x - hx + 0.05, x + hx - 0.05), (y, y + 0.72), (z - hz + 0.25, z + hz - 0.25)),
     ]
     if screens:
         sx, sz = (hx, 0.03) if along == "x" else (0.03, hz)
-        parts.append(box(name + " Screen", (x - sx, x + sx), (y + 0.76, y + 1.25), (z - sz, z + sz), FABRIC))
-    for i, side in enumerate((-1, 1)):
-        for j, off in enumerate((-0.8, 0.8)):
-            if along == "x":
-                mx, mz = x + off, z + side * 0.3
-                parts.append(box(f"{name} Monitor {i}{j}", (mx - 0.28, mx + 0.28), (y + 0.82, y + 1.15),
-                                 (mz - 0.02, mz + 0.02), SCREEN, False))
-                parts.append(box(f"{name} Chair {i}{j}", (mx - 0.25, mx + 0.25), (y, y + 0.5),
-                                 (z + side * 1.15 - 0.25, z + side * 1.15 + 0.25), FRAME, False))
-            else:
-                mx, mz = x + side * 0.3, z + off
-                parts.append(box(f"{name} Monitor {i}{j}", (mx - 0.02, mx + 0.02), (y + 0.82, y + 1.15),
-                                 (mz - 0.28, mz + 0.28), SCREEN, False))
-                parts.append(box(f"{name} Chair {i}{j}", (x + side * 1.15 - 0.25, x + side * 1.15 + 0.25),
-                                 (y, y + 0.5), (mz - 0.25, mz + 0.25), FRAME, False))
+        parts.append(solid(name + " Screen", (x - sx, x + sx), (y + 0.76, y + 1.25), (z - sz, z + sz)))
     return group(name, parts)
 
 
 def planter(name, x, z, y):
-    return group(name, [box(name + " Pot", (x - 0.4, x + 0.4), (y, y + 0.6), (z - 0.4, z + 0.4), FRAME),
-                        box(name + " Leaves", (x - 0.35, x + 0.35), (y + 0.6, y + 1.5), (z - 0.35, z + 0.35),
-                            PLANT, False)])
+    return group(name, [solid(name + " Pot", (x - 0.4, x + 0.4), (y, y + 0.6), (z - 0.4, z + 0.4)),
+                        prop(name + " Model", "planter", x, y, z)])
 
 
 def pillar(name, x, z, k):

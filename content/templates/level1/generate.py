@@ -74,34 +74,13 @@ def barrier(name, x, y, z):
 # [SECTION] Cars: one body, parked, driving and broken
 
 def car_parts(paint, static):
-    """The parts of a car 4.3 m long along its own +X (the front), 1.8 m wide, its floor at 0."""
-    def part(name, x, y, z, material):
-        return box(name, (x[0], x[1]), (y[0], y[1]), (z[0], z[1]), material, collider=False, static=static)
-    parts = [
-        part("Body", (-2.15, 2.15), (0.3, 0.94), (-0.9, 0.9), paint),
-        part("Windows", (-1.25, 0.85), (0.94, 1.4), (-0.81, 0.81), CAR_GLASS),
-        part("Roof", (-1.23, 0.63), (1.4, 1.48), (-0.83, 0.83), paint),
-        part("Sill", (-1.95, 1.95), (0.28, 0.38), (-0.92, 0.92), CAR_BLACK),
-        part("Bumper Front", (2.13, 2.25), (0.33, 0.57), (-0.88, 0.88), CAR_BLACK),
-        part("Bumper Rear", (-2.25, -2.13), (0.33, 0.57), (-0.88, 0.88), CAR_BLACK),
-        part("Headlights", (2.14, 2.18), (0.68, 0.8), (-0.8, 0.8), HEADLIGHT),
-        part("Tail Lights", (-2.18, -2.14), (0.73, 0.83), (-0.8, 0.8), TAILLIGHT),
-    ]
-    for name, x, z in (("Wheel FL", 1.35, 0.8), ("Wheel FR", 1.35, -0.8), ("Wheel RL", -1.35, 0.8),
-                       ("Wheel RR", -1.35, -0.8)):
-        parts.append(wheel(name, x, z, static))
-    return parts
-
-
-def wheel(name, x, z, static):
-    """A tyre as two square slabs turned 45 degrees apart about the axle: an octagon from the
-    side at a tenth of a cylinder's triangles (the cars are many)."""
-    def slab(part, roll):
-        renderer = {"type": "MeshRenderer", "mesh": "box", "materials": [CAR_BLACK]}
-        if static:
-            renderer["isStatic"] = True
-        return {"name": part, "rotation": [0, 0, roll], "scale": [0.5, 0.5, 0.26], "components": [renderer]}
-    return {"name": name, "position": [r(x), 0.34, r(z)], "children": [slab("Tyre", 0), slab("Tyre 45", 45)]}
+    """A car 4.3 m long along its own +X (the front), 1.8 m wide, its floor at 0: the generated
+    model (tools/art/props), its body and roof in the paint. The renderer draws the model's far
+    detail beyond 15 m (dozens of cars are in view at once) and instances every copy, parked
+    (`static`) or driving."""
+    renderer = {"type": "SkinnedMeshRenderer", "model": "models/props/car.glb", "materials": [paint],
+                "lodDistance": 15}
+    return [{"name": "Body", "components": [renderer]}]
 
 
 def parked_car(name, x, z, yaw, paint):
@@ -521,8 +500,7 @@ def traffic():
         out.append({"template": "templates/level1/traffic_car.json", "name": f"Car {lane} {i:02d}",
                     "position": [r(x), -0.15, z],
                     "set": {"EnvMover": {"Speed": speed},
-                            "Body": {"MeshRenderer": {"materials": [paint]}},
-                            "Roof": {"MeshRenderer": {"materials": [paint]}}}})
+                            "Body": {"SkinnedMeshRenderer": {"materials": [paint]}}}})
     return out
 
 
@@ -541,7 +519,7 @@ if __name__ == "__main__":
           group("Street Traffic", traffic()))
     write(HERE / "car.json",
           HEADER + "A parked car that the player's shots can wreck: 400 points (tag \"car1\"); a copy sets\n"
-                   "the paint on \"Body\" and \"Roof\".",
+                   "the paint on \"Body\".",
           car_template())
     write(HERE / "traffic_car.json",
           HEADER + "A car of the street: it drives along its own +X (EnvMover) and, kinematic, is heard by\n"

@@ -478,6 +478,13 @@ def door_zone(size):
     return {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.5, 0], "size": size}
 
 
+def door_panel(width, height, yaw):
+    """The generated door (tools/art/props, 1 m by 2.2 m) stretched to a leaf of width by height,
+    turned by yaw about its foot; drawn only: the leaf's box collider stops the player."""
+    return {"name": "Door Panel", "rotation": [0, yaw, 0], "scale": [r(width), r(height / 2.2), 1],
+            "components": [{"type": "MeshRenderer", "model": "models/props/door_leaf.glb"}]}
+
+
 def sliding(name, door_id, leaf_parts, leaf_at, open_at, zone, collider, position):
     """A DoorControl door: its leaf (child 0) slides between the open (child 1) and shut (child 2)
     markers while the player is in the zone."""
@@ -503,9 +510,7 @@ def gate():
 def yard_door():
     """The steel door to the yard, with a wired window: it slides east along the passage side."""
     h, g1 = YARD_DOOR_H, GATE_X[1]
-    parts = [box("Door Plate", (-g1, g1), (0, h), (-0.04, 0.04), STEEL, False, False),
-             box("Door Window", (-0.6, 0.6), (1.3, 2.0), (-0.05, 0.05), GLASS, False, False),
-             box("Door Kick Plate", (-g1, g1), (0, 0.3), (-0.05, 0.05), HAZARD, False, False)]
+    parts = [door_panel(2 * g1, h, 0)]
     return sliding("Yard Door", "yardDoorLeaf", parts, (0, 0, -0.25), (3.0, 0, -0.25), [4, 3, 8],
                    {"center": [0, h / 2, 0], "size": [3.0, h, 0.1]}, (0, 0, BLOCK_Z[1] + 0.15))
 
@@ -514,9 +519,7 @@ def post_door():
     """The guard post's door in its east wall: it slides north along the passage side."""
     d0, d1 = POST_DOOR_Z
     half = (d1 - d0) / 2
-    parts = [box("Door Plate", (-0.04, 0.04), (0, 2.3), (-half, half), STEEL, False, False),
-             box("Door Window", (-0.05, 0.05), (1.3, 1.9), (-0.35, 0.35), GLASS, False, False),
-             box("Door Sign", (0.05, 0.06), (1.95, 2.15), (-0.5, 0.5), AMBER, False, False)]
+    parts = [door_panel(2 * half, 2.3, 90)]
     return sliding("Guard Post Door", "postDoorLeaf", parts, (0.25, 0, 0), (0.25, 0, d1 - d0 + 0.05),
                    [8, 3, 4], {"center": [0, 1.15, 0], "size": [0.1, 2.3, d1 - d0]},
                    (POST_X[1] + 0.1, 0, (d0 + d1) / 2))

@@ -424,8 +424,7 @@ def traffic():
             cars.append({"template": "templates/machinery/street_car.json", "name": f"Car {lane}.{i:02d}",
                          "position": [r(x), 0, z],
                          "set": {"EnvMover": {"Speed": speed},
-                                 "Body": {"MeshRenderer": {"materials": [paint]}},
-                                 "Roof": {"MeshRenderer": {"materials": [paint]}}}})
+                                 "Body": {"SkinnedMeshRenderer": {"materials": [paint]}}}})
     return cars
 
 

@@ -11,7 +11,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Log.h"
+#include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -137,6 +141,38 @@ TEST_P(GlRendererTest, DrawsAnUnlitBoxOverTheClearColour) {
   EXPECT_EQ(stats.drawCalls - stats.depthPrepassDrawCalls, 1u);
 }
 
+
+TEST_P(GlRendererTest, AGeneratedPropDrawsItsPaintAndTrim) {
+  std::ifstream in(std::string(HR_SOURCE_DIR) + "/content/models/props/car.glb", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string error;
+  const auto car = Model::FromGlb(bytes, "car", error);
+  ASSERT_NE(car, nullptr) << error;
+  const Model::Part& part = *car->FindPart("car");
+  auto red = Unlit({1, 0, 0, 1});
+  world_ = RenderWorld();
+  world_.AddCamera(LookAt({0, 1.4f, 6}, {0, 0.7f, 0}));  // from its side
+  for (std::uint32_t i = 0; i < part.mesh->GetSubmeshes().size(); ++i) {
+    DrawItem item = Item(*part.mesh, i == 0 ? *red : *part.materials[i], glm::mat4(1.0f));
+    item.submesh = i;
+    world_.AddItem(item);
+  }
+  const Image image = Frame();
+  int paint = 0, trim = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const glm::ivec3 pixel(image.GetPixel(x, y));
+      // The paint is red shaded by the model's occlusion term; anything else but the clear blue is trim.
+      if (pixel.r > 100 && pixel.g < 30 && pixel.b < 30) {
+        ++paint;
+      } else if (pixel.b < 200 || pixel.r > 40) {
+        ++trim;
+      }
+    }
+  }
+  EXPECT_GT(paint, kSize * kSize / 20) << "the body in the copy's paint";
+  EXPECT_GT(trim, kSize * kSize / 50) << "glass, tyres and bumpers in the model's own colours";
+}
 
 TEST_P(GlRendererTest, ChangingASharedMaterialChangesEveryObjectThatUsesIt) {
   auto shared = Unlit({0, 1, 0, 1});

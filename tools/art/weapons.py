@@ -1,6 +1,6 @@
 """The game's weapons and mission objects: one static .glb each, coloured by vertex.
 
-    blender --background --factory-startup --python tools/art/props.py -- OUT_DIR [NAME ...]
+    blender --background --factory-startup --python tools/art/weapons.py -- OUT_DIR [NAME ...]
 
 Writes OUT_DIR/NAME.glb for each prop of PROPS (all by default). Each file holds one mesh with a
 material per colour (COLOURS, one submesh each; the exporter keeps a mesh's vertex colours only
@@ -250,7 +250,7 @@ def build_prop(name, out_dir):
 def main():
     argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
     if not argv:
-        print("usage: blender --background --factory-startup --python props.py -- OUT_DIR [NAME ...]")
+        print("usage: blender --background --factory-startup --python weapons.py -- OUT_DIR [NAME ...]")
         sys.exit(2)
     # Names of the other generator's files are its own to write.
     out_dir, names = argv[0], [n for n in argv[1:] if n in PROPS] if argv[1:] else list(PROPS)
