@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sky.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlRendererInternal.h"
@@ -275,12 +276,19 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
     DepthMask(GL_TRUE);
     ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
-    if (view.clear == ClearMode::Color) {
+    if (view.clear == ClearMode::Color || view.clear == ClearMode::Sky) {
       ClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     Clear(bits);
     Disable(GL_SCISSOR_TEST);
+  }
+  if (view.clear == ClearMode::Sky) {
+    sky_.Clear();
+    // An orthographic projection keeps w at 1.
+    BuildSky(view, plan.drawableHeight, view.projection[3][3] == 1.0f, sky_);
+    RenderOverlay(sky_, plan);
+    Viewport(r.x, r.y, r.width, r.height);
   }
   const auto batches = plan.GetViewBatches(static_cast<std::size_t>(&view - plan.views.data()));
   if (batches.empty()) return;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Batch2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlShaders.h"
@@ -151,6 +152,7 @@ private:
   std::uint32_t overlayIndexQuads_ = 0;
   std::vector<std::uint32_t> overlayIndices_;
   std::vector<std::uint8_t> uploadScratch_;
+  Batch2D sky_;  // the sky quads of the view being drawn, kept for their storage
   FrameUniforms frameUniforms_{};
   int framesSinceSweep_ = 0;
   // Per-view state cache, so runs of one material bind once.
