@@ -73,6 +73,12 @@ void AddSkyline(const ScreenMap& map, int ring, const glm::vec4& color, Batch2D&
         !map.Project(Direction(left, -1.5f), corners[3])) {
       continue;
     }
+    // Towers beyond the view's sides would stretch across it: the view sees none of them.
+    const float minX = map.view.viewport.x - map.view.viewport.width * 0.25f;
+    const float maxX = map.view.viewport.x + map.view.viewport.width * 1.25f;
+    if (corners[2].x < minX || corners[2].x > maxX || corners[3].x < minX || corners[3].x > maxX) {
+      continue;
+    }
     // Far towers stand upright on screen, whatever the camera's pitch.
     corners[0].x = corners[3].x;
     corners[1].x = corners[2].x;
