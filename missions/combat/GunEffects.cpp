@@ -53,6 +53,8 @@ void GunEffects::OnCreate() {
     if (ImpactMaterial) sparks_[i].object = MakePooled("Spark", i, "sphere", ImpactMaterial);
   }
   AddFlashLight();
+  // The scene's holes and puffs are made now, so that shooting makes nothing.
+  if (LeavesHoles) ImpactEffects::For(GetScene());
   if (hr::GameObject* flash = MuzzleFlash.Get()) flash->SetActive(false);
 }
 
