@@ -146,6 +146,17 @@ void ImpactEffects::Retire(Hole& hole) {
   if (hr::GameObject* object = hole.object.Get()) object->SetActive(false);
 }
 
+const hr::Camera* ImpactEffects::FacingCamera(double now) {
+  const hr::Camera* camera = camera_.Get();
+  if ((!camera || !camera->IsActiveAndEnabled()) && now - cameraLookedFor_ >= 1.0) {
+    cameraLookedFor_ = now;
+    hr::Camera* found = hr::Camera::GetMain(GetRuntime());
+    camera_ = found;
+    camera = found;
+  }
+  return camera;
+}
+
 void ImpactEffects::OnLateUpdate() {
   for (Hole& hole : holes_) {
     if (!hole.live) continue;
@@ -156,7 +167,7 @@ void ImpactEffects::OnLateUpdate() {
     }
   }
   const double now = GetRuntime().GetTime().time;
-  const hr::Camera* camera = hr::Camera::GetMain(GetRuntime());
+  const hr::Camera* camera = GetPuffCount() > 0 ? FacingCamera(now) : nullptr;
   for (Puff& puff : puffs_) {
     if (!puff.live) continue;
     hr::GameObject* object = puff.object.Get();

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 
 namespace hr {
+class Camera;
 class Material;
 class Runtime;
 class Scene;
@@ -62,12 +63,17 @@ private:
 
   hr::GameObject* MakeQuad(const char* what, int index, const std::shared_ptr<hr::Material>& material);
   void Retire(Hole& hole);
+  // The camera puffs turn to, found again at most once a second while there is none (finding
+  // one walks the scene).
+  const hr::Camera* FacingCamera(double now);
 
   std::array<Hole, kHoleCount> holes_{};
   std::array<Puff, kPuffCount> puffs_{};
   int nextHole_ = 0;
   int nextPuff_ = 0;
   unsigned holesMade_ = 0;
+  hr::Ref<hr::Camera> camera_;
+  double cameraLookedFor_ = -1e9;
   std::shared_ptr<hr::Material> holeMaterial_;
   std::shared_ptr<hr::Material> bloodMaterial_;
   std::shared_ptr<hr::Material> dustMaterial_;

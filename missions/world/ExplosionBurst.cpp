@@ -108,6 +108,7 @@ void ExplosionBurst::OnUpdate() {
 void ExplosionPiece::OnStart() {
   GetTransform().SetLocalScale(hr::Vec3(startSize));
   GetRuntime().Destroy(GetGameObject(), lifeSeconds);
+  if (smoke) camera_ = hr::Camera::GetMain(GetRuntime());
 }
 
 void ExplosionPiece::OnUpdate() {
@@ -120,7 +121,7 @@ void ExplosionPiece::OnUpdate() {
     velocity *= std::max(1.0f - 0.8f * dt, 0.0f);  // the column slows as it cools
     position += velocity * dt;
     hr::Quat facing = transform.GetRotation();
-    if (const hr::Camera* camera = hr::Camera::GetMain(GetRuntime())) {
+    if (const hr::Camera* camera = camera_.Get()) {
       const hr::Vec3 toEye = camera->GetTransform().GetPosition() - position;
       if (glm::length(toEye) > 1e-3f) facing = hr::LookRotation(glm::normalize(toEye));
     }

@@ -7,7 +7,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+
+namespace hr {
+class Camera;
+}
 
 class ExplosionBurst : public hr::Component {
 public:
@@ -45,4 +50,5 @@ public:
 
 private:
   float ageSeconds_ = 0.0f;
+  hr::Ref<hr::Camera> camera_;  // smoke turns to it; found once, at the start
 };

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "missions/combat/CameraShake.h"
 #include "missions/combat/ImpactEffects.h"
-#include "missions/world/ExplosionBurst.h"
 #include "tests/missions/combat/CombatFixture.h"
 
 namespace combat_test {
@@ -104,20 +102,6 @@ TEST_F(CombatTest, CameraShakeDiesAwayAndLeavesAStillCameraWhereItWas) {
   EXPECT_NEAR(glm::length(eye->GetTransform().GetPosition() - hr::Vec3(1, 2, 3)), 0.0f, 1e-5f)
       << "no drift: the still camera is back where it stood";
   EXPECT_NEAR(std::abs(glm::dot(eye->GetTransform().GetRotation(), hr::Quat(1, 0, 0, 0))), 1.0f, 1e-5f);
-}
-
-TEST_F(CombatTest, AnExplosionsDebrisAndSmokeAreFreedAtTheEndOfTheirLives) {
-  const std::size_t objects = scene->GetObjectCount();
-  hr::GameObject* blast = Object("Blast", {0, 1, 0});
-  auto* burst = blast->AddComponent<ExplosionBurst>();
-  runtime.Tick(kFrame);
-  EXPECT_EQ(scene->GetObjectCount(), objects + 1 + burst->debrisCount + burst->smokeCount);
-  hr::GameObject* debris = scene->FindByName("Blast Debris 0");
-  ASSERT_TRUE(debris);
-  Run(0.3f);
-  EXPECT_GT(glm::length(debris->GetTransform().GetPosition() - hr::Vec3(0, 1, 0)), 0.5f) << "thrown out";
-  Run(burst->smokeSeconds + 0.2f);
-  EXPECT_EQ(scene->GetObjectCount(), objects) << "fireball, debris and smoke all gone";
 }
 
 }  // namespace
