@@ -68,8 +68,10 @@ hr::GameObject* ImpactEffects::MakeQuad(const char* what, int index,
 
 void ImpactEffects::OnCreate() {
   hr::Runtime& runtime = GetRuntime();
+  // All three unlit: they share the one unlit shader the levels compile anyway (each shader costs
+  // the software driver about 1.5 MB); a hole is dark whatever the light.
   holeMaterial_ = SpriteMaterial(runtime, "bullet hole", "textures/world/bullet_hole.png",
-                                 hr::BlendMode::Transparent, true, {1.0f, 1.0f, 1.0f, 1.0f});
+                                 hr::BlendMode::Transparent, false, {0.85f, 0.85f, 0.85f, 1.0f});
   bloodMaterial_ = SpriteMaterial(runtime, "blood puff", "textures/world/blood.png",
                                   hr::BlendMode::Transparent, false, {1.0f, 1.0f, 1.0f, 1.0f});
   dustMaterial_ = SpriteMaterial(runtime, "dust puff", "textures/world/puff.png",

@@ -115,7 +115,9 @@ private:
   void RenderShadow(const FramePlan& plan);
   void RenderView(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
   void RenderDepthPrepass(const ViewPlan& view, std::span<const hr::DrawBatch> opaque, bool viewMirrored);
-  void RenderOverlay(const Batch2D& overlay, const FramePlan& plan);
+  // `blend` false: the quads are opaque and replace what is there (the sky), which a software
+  // rasteriser fills at half the cost.
+  void RenderOverlay(const Batch2D& overlay, const FramePlan& plan, bool blend = true);
   void DrawBatch(const DrawBatch& batch);
   void ApplyMaterial(const Material& material, bool mirrored, bool skinned);
   // The scene shader of a batch's material, skinned when the batch is.
