@@ -2,6 +2,7 @@
 """Lists the box faces of a scene file that lie in one plane and overlap: they z-fight.
 
     python3 tools/art/world/coplanar.py content/scenes/game.json [GROUP_ID]
+    python3 tools/art/world/coplanar.py content/templates/level3/building.json
 
 Reads "box" mesh renderers (unit cubes scaled by the object), follows the parents' positions,
 rotations about Y by multiples of 90 degrees and scales; other rotations are skipped with a line.
@@ -114,7 +115,8 @@ def fights(found):
 def main():
     scene = json.loads(strip_comments(pathlib.Path(sys.argv[1]).read_text()))
     only = sys.argv[2] if len(sys.argv) > 2 else None
-    roots = scene.get("objects", scene.get("children", []))
+    # A scene file lists "objects"; a template holds one "object".
+    roots = scene["objects"] if "objects" in scene else [scene["object"]] if "object" in scene else []
     found = []
 
     def walk(nodes):
