@@ -85,4 +85,17 @@ void Batch2D::DrawQuad(const std::array<glm::vec2, 4>& corners, const std::array
   ++segment.quadCount;
 }
 
+void Batch2D::DrawGradientRect(const Rect2D& rect, const glm::vec4& top, const glm::vec4& bottom) {
+  if (!clipStack_.empty() && clipStack_.back().IsEmpty()) return;
+  std::uint8_t slot = 0;
+  Batch2DSegment& segment = SegmentFor(nullptr, slot);
+  const PackedColor upper = PackColor(top), lower = PackColor(bottom);
+  const glm::vec2 uv(0.0f);
+  vertices_.push_back({{rect.x, rect.y}, uv, upper, slot, {0, 0, 0}});
+  vertices_.push_back({{rect.GetRight(), rect.y}, uv, upper, slot, {0, 0, 0}});
+  vertices_.push_back({{rect.GetRight(), rect.GetBottom()}, uv, lower, slot, {0, 0, 0}});
+  vertices_.push_back({{rect.x, rect.GetBottom()}, uv, lower, slot, {0, 0, 0}});
+  ++segment.quadCount;
+}
+
 }  // namespace hr

@@ -68,6 +68,8 @@ public:
   // Any quad, corners in order top-left, top-right, bottom-right, bottom-left (rotated images).
   void DrawQuad(const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uvs,
                 const glm::vec4& color, const Texture* texture = nullptr);
+  // An untextured rectangle shading from `top` along its height to `bottom` (skies, fades).
+  void DrawGradientRect(const Rect2D& rect, const glm::vec4& top, const glm::vec4& bottom);
 
   std::span<const Vertex2D> GetVertices() const { return vertices_; }  // four per quad
   std::span<const Batch2DSegment> GetSegments() const { return segments_; }

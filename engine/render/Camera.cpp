@@ -50,6 +50,7 @@ CameraView Camera::GetView() const {
   view.cullingMask = cullingMask;
   view.clear = clearMode == CameraClear::Color       ? ClearMode::Color
                : clearMode == CameraClear::DepthOnly ? ClearMode::DepthOnly
+               : clearMode == CameraClear::Sky       ? ClearMode::Sky
                                                      : ClearMode::Nothing;
   view.clearColor = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
   view.depth = depth;
@@ -106,7 +107,8 @@ void Camera::OnDisable() {
 namespace {
 const auto kClearMode = EnumRegistration<CameraClear>(
     "CameraClear",
-    {{"Color", CameraClear::Color}, {"DepthOnly", CameraClear::DepthOnly}, {"Nothing", CameraClear::Nothing}});
+    {{"Color", CameraClear::Color}, {"DepthOnly", CameraClear::DepthOnly}, {"Nothing", CameraClear::Nothing},
+     {"Sky", CameraClear::Sky}});
 const auto kRegistration = Registration<Camera>("Camera")
                                .Field("fieldOfView", &Camera::fieldOfView)
                                .Field("nearClip", &Camera::nearClip)

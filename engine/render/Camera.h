@@ -10,7 +10,8 @@ namespace hr {
 
 class Runtime;
 
-enum class CameraClear { Color, DepthOnly, Nothing };
+// Sky: the clear colour as the horizon of a gradient sky with a far skyline (see Sky.h).
+enum class CameraClear { Color, DepthOnly, Nothing, Sky };
 
 // A ray in world space (direction of unit length).
 struct Ray {

@@ -53,6 +53,7 @@ enum class ClearMode : std::uint8_t {
   Color,      // colour and depth
   DepthOnly,  // draws over what earlier cameras drew
   Nothing,
+  Sky,        // colour and depth, then the sky behind the scene (Sky.h)
 };
 
 struct CameraView {

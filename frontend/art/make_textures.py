@@ -4,35 +4,16 @@
     python3 frontend/art/make_textures.py [--root DIR]
 
 Writes under DIR/content (DIR: the source tree, by default the one holding this script). Only
-the standard library is used (PNG through zlib), and every image comes out the same on every
+the standard library is used (PNG and noise through tools/art/pyart), and every image comes out the same on every
 run, so the committed files can be checked by running it again.
 """
 import argparse
 import math
 import pathlib
-import struct
-import zlib
+import sys
 
-
-# [SECTION] PNG writing
-
-def write_png(path, width, height, pixels):
-    """Writes RGBA rows (`pixels`: a list of rows of (r, g, b, a) tuples, 0..255)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)  # no filter
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tools" / "art"))
+from pyart import fbm, hash01, write_png_rows  # noqa: E402
 
 
 # [SECTION] The star sprite
@@ -85,37 +66,6 @@ def make_star(size=128, samples=4):
 # textures hold t = sqrt(look / 2) for the look wanted.
 
 SIZE = 128
-
-
-def hash01(x, y, seed):
-    """A repeatable value in 0..1 for a lattice point."""
-    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
-
-
-def value_noise(u, v, cells, seed):
-    """Smooth noise that tiles over the texture: `cells` lattice cells across."""
-    x, y = u * cells, v * cells
-    x0, y0 = int(math.floor(x)), int(math.floor(y))
-    fx, fy = x - x0, y - y0
-    sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-
-    def corner(i, j):
-        return hash01((x0 + i) % cells, (y0 + j) % cells, seed)
-
-    top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * sx
-    bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * sx
-    return top + (bottom - top) * sy
-
-
-def fbm(u, v, seed, base=4, octaves=3):
-    total, weight, amplitude = 0.0, 0.0, 1.0
-    for octave in range(octaves):
-        total += value_noise(u, v, base << octave, seed + octave * 17) * amplitude
-        weight += amplitude
-        amplitude *= 0.5
-    return total / weight
 
 
 def mix(a, b, t):
@@ -246,9 +196,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=str(pathlib.Path(__file__).resolve().parents[2]))
     content = pathlib.Path(parser.parse_args().root) / "content"
-    write_png(content / "ui" / "sprites" / "star.png", 128, 128, make_star())
+    write_png_rows(content / "ui" / "sprites" / "star.png", 128, 128, make_star())
     for name, pattern, doubled in SKINS:
-        write_png(content / "textures" / "skins" / name, SIZE, SIZE, render(pattern, doubled))
+        write_png_rows(content / "textures" / "skins" / name, SIZE, SIZE, render(pattern, doubled))
 
 
 if __name__ == "__main__":

@@ -10,13 +10,24 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "missions/combat/CameraShake.h"
+#include "missions/combat/ImpactEffects.h"
 #include "platform/kit/CharacterMotor.h"
 
 namespace {
 
 constexpr float kSparkLift = 0.03f;  // metres off the surface, so the spark is not half buried
+
+// Whether `object` or one of its parents carries `tag` (colliders sit on a character's parts).
+bool TaggedUp(const hr::GameObject* object, std::string_view tag) {
+  for (const hr::Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->GetParent()) {
+    if (t->GetGameObject().CompareTag(tag)) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -41,7 +52,28 @@ void GunEffects::OnCreate() {
     if (TracerMaterial) streaks_[i].object = MakePooled("Tracer", i, "box", TracerMaterial);
     if (ImpactMaterial) sparks_[i].object = MakePooled("Spark", i, "sphere", ImpactMaterial);
   }
+  AddFlashLight();
+  // The scene's holes and puffs are made now, so that shooting makes nothing.
+  if (LeavesHoles) ImpactEffects::For(GetScene());
   if (hr::GameObject* flash = MuzzleFlash.Get()) flash->SetActive(false);
+}
+
+void GunEffects::AddFlashLight() {
+  hr::GameObject* flash = MuzzleFlash.Get();
+  if (!flash || FlashLightIntensity <= 0.0f || flash->GetComponentInChildren<hr::Light>()) return;
+  // A child of the flash: it shines exactly while the flash shows.
+  hr::GameObject* glow = GetScene().CreateObject(hr::Str(GetGameObject().GetName(), " Flash Light"),
+                                                 &flash->GetTransform());
+  auto* light = glow->AddComponent<hr::Light>();
+  light->type = hr::LightType::Point;
+  light->color = hr::Color{1.0f, 0.72f, 0.38f, 1.0f};
+  light->intensity = FlashLightIntensity;
+  light->range = FlashLightRange;
+}
+
+bool GunEffects::IsPlayersGun() const {
+  const Gun* gun = gun_.Get();
+  return gun && TaggedUp(gun->Character.Get(), "Player");
 }
 
 void GunEffects::OnDisable() {
@@ -119,6 +151,9 @@ void GunEffects::Show(const Pending& pending, double now) {
     ShowFlash();
     if (hr::AudioSource* source = audio_.Get(); source && ShotSound) source->PlayOneShot(ShotSound, ShotVolume);
     flashUntil_ = now + FlashSeconds;
+    if (FireShake > 0.0f && IsPlayersGun()) {
+      if (CameraShake* shake = CameraShake::For(GetRuntime())) shake->AddTrauma(FireShake);
+    }
   } else {
     StartTrace(pending.shot, now);
   }
@@ -147,6 +182,7 @@ void GunEffects::StartTrace(const GunShot& shot, double now) {
   streak.strikes = shot.Struck;
   const hr::GameObject* struck = shot.StruckObject.Get();
   streak.flesh = struck && struck->GetComponent<hr::CharacterMotor>() != nullptr;
+  streak.struck = shot.StruckObject;
   streak.live = true;
 }
 
@@ -159,6 +195,15 @@ void GunEffects::Strike(const Streak& streak, double now) {
     object->SetActive(true);
     spark.started = now;
     spark.live = true;
+  }
+  if (LeavesHoles) {
+    if (ImpactEffects* effects = ImpactEffects::For(GetScene())) {
+      if (!streak.flesh) effects->AddHole(streak.to, streak.normal, streak.struck);
+      effects->AddPuff(streak.to, streak.normal, streak.flesh);
+    }
+  }
+  if (HitShake > 0.0f && TaggedUp(streak.struck.Get(), "Player")) {
+    if (CameraShake* shake = CameraShake::For(GetRuntime())) shake->AddTrauma(HitShake);
   }
   const hr::AudioClipPtr& sound = streak.flesh ? FleshImpactSound : HardImpactSound;
   if (sound) {
@@ -233,6 +278,11 @@ const auto kRegistration = hr::Registration<GunEffects>("GunEffects")
                                .Field("FleshImpactSound", &GunEffects::FleshImpactSound)
                                .Field("HardImpactSound", &GunEffects::HardImpactSound)
                                .Field("ImpactVolume", &GunEffects::ImpactVolume)
+                               .Field("FlashLightIntensity", &GunEffects::FlashLightIntensity)
+                               .Field("FlashLightRange", &GunEffects::FlashLightRange)
+                               .Field("FireShake", &GunEffects::FireShake)
+                               .Field("HitShake", &GunEffects::HitShake)
+                               .Field("LeavesHoles", &GunEffects::LeavesHoles)
                                .Message<float>("OnFire", &GunEffects::OnFire)
                                .Message<GunShot>("OnShot", &GunEffects::OnShot);
 }  // namespace

@@ -1,6 +1,10 @@
 // What a shot looks and sounds like: the muzzle flash, a tracer streaking from the muzzle to
 // where the shot went, a spark where it struck, the shot's sound and the sound of the impact;
 // and the click of a reload.
+// Where a shot strikes it leaves a hole or a puff (ImpactEffects), and the shots of the player's
+// gun and the shots that strike the player shake the main camera (CameraShake). The flash lights
+// its surroundings for as long as it shows.
+//
 // Sits on the gun's object and follows the gun's "OnFire" and "OnShot", each at its own delay
 // within the frame, so the shots of one slow frame still leave one after the other.
 //
@@ -43,6 +47,11 @@ public:
   hr::AudioClipPtr FleshImpactSound;      // where a shot strikes a character
   hr::AudioClipPtr HardImpactSound;       // anything else
   float ImpactVolume = 0.6f;
+  float FlashLightIntensity = 2.2f;       // the flash's light; 0 leaves the flash unlit
+  float FlashLightRange = 5.0f;           // metres
+  float FireShake = 0.14f;                // camera trauma per shot of the player's gun
+  float HitShake = 0.32f;                 // camera trauma per shot that strikes the player
+  bool LeavesHoles = true;                // holes and puffs where shots strike
 
   // [SECTION] Messages of the gun
   void OnFire(const float& delaySeconds);
@@ -71,6 +80,7 @@ private:
     bool strikes = false;                 // a spark and an impact sound when it arrives
     bool flesh = false;
     bool live = false;
+    hr::Ref<hr::GameObject> struck;
   };
   struct Spark {
     hr::Ref<hr::GameObject> object;
@@ -84,6 +94,9 @@ private:
   void StartTrace(const GunShot& shot, double now);
   void Animate(double now);
   void Strike(const Streak& streak, double now);
+  void AddFlashLight();
+  // Whether the gun is the player's: its character is tagged "Player".
+  bool IsPlayersGun() const;
   hr::GameObject* MakePooled(const char* what, int index, const char* mesh,
                              const std::shared_ptr<hr::Material>& material);
 

@@ -9,9 +9,10 @@ committed; run this again after changing the drawing.
 """
 import math
 import pathlib
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "art"))
+from pyart import write_png_rows  # noqa: E402
 
 SIZE = 256
 SUB = 4                      # samples per pixel along each axis
@@ -142,24 +143,12 @@ def draw(canvas):
     canvas.fill(cx - 5, cy - 5, cx + 5, cy + 5, dot, SIGHT)
 
 
-def write_png(path, rows):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    raw = b"".join(b"\0" + row for row in rows)
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-           chunk(b"IEND", b""))
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
-
-
 def main():
     root = pathlib.Path(__file__).resolve().parents[2]
     out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else root / "content/icons/highrise.png"
     canvas = Canvas()
     draw(canvas)
-    write_png(out, canvas.pixels())
+    write_png_rows(out, SIZE, SIZE, canvas.pixels())
     print(f"wrote {out}")
 
 

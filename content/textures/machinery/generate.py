@@ -8,62 +8,12 @@ Python's standard library only, with a fixed seed per texture, so the same files
 time. Sizes and the metres each texture spans are the ones the materials in
 materials/machinery/ scale them by.
 """
-import math
 import pathlib
-import random
-import struct
-import zlib
+import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b) floats 0-1; rows from the top."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(max(0, min(255, round(c * 255))) for c in pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    path.write_bytes(png)
-
-
-class Noise:
-    """Tiling value noise: a lattice of `cells` per side, smoothly interpolated."""
-
-    def __init__(self, seed, cells):
-        rng = random.Random(seed)
-        self.cells = cells
-        self.grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
-
-    def __call__(self, u, v):
-        n = self.cells
-        x, y = u * n, v * n
-        x0, y0 = int(math.floor(x)), int(math.floor(y))
-        fx, fy = x - x0, y - y0
-        sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        g = self.grid
-        a = g[y0 % n][x0 % n] + (g[y0 % n][(x0 + 1) % n] - g[y0 % n][x0 % n]) * sx
-        b = g[(y0 + 1) % n][x0 % n] + (g[(y0 + 1) % n][(x0 + 1) % n] - g[(y0 + 1) % n][x0 % n]) * sx
-        return a + (b - a) * sy
-
-
-def fractal(seed, octaves):
-    layers = [(Noise(seed + i, 4 << i), 0.5 ** i) for i in range(octaves)]
-    total = sum(weight for _, weight in layers)
-    return lambda u, v: sum(n(u, v) * w for n, w in layers) / total
-
-
-def speckles(seed, size, count):
-    rng = random.Random(seed)
-    return {(rng.randrange(size), rng.randrange(size)): rng.uniform(-1, 1) for _ in range(count)}
+sys.path.insert(0, str(HERE.parents[2] / "tools/art"))
+from pyart import fractal, speckles, write_png  # noqa: E402
 
 
 def asphalt():

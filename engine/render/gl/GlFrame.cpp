@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sky.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/render/gl/GlRendererInternal.h"
@@ -275,12 +276,20 @@ void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, con
     DepthMask(GL_TRUE);
     ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    // The sky covers the whole view: clearing its colour first would fill every pixel twice.
     if (view.clear == ClearMode::Color) {
       ClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
       bits |= GL_COLOR_BUFFER_BIT;
     }
     Clear(bits);
     Disable(GL_SCISSOR_TEST);
+  }
+  if (view.clear == ClearMode::Sky) {
+    sky_.Clear();
+    // An orthographic projection keeps w at 1.
+    BuildSky(view, plan.drawableHeight, view.projection[3][3] == 1.0f, sky_);
+    RenderOverlay(sky_, plan, false);
+    Viewport(r.x, r.y, r.width, r.height);
   }
   const auto batches = plan.GetViewBatches(static_cast<std::size_t>(&view - plan.views.data()));
   if (batches.empty()) return;
@@ -342,7 +351,7 @@ bool GlRenderer::UseDepthProgram(const hr::DrawBatch& batch, const glm::mat4& vi
 
 // [SECTION] The 2D layer and the read-back
 
-void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan) {
+void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan, bool blend) {
   const auto segments = overlay.GetSegments();
   if (segments.empty()) return;
   const std::uint32_t quads = overlay.GetQuadCount();
@@ -365,7 +374,8 @@ void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan) {
   Disable(GL_DEPTH_TEST);
   DepthMask(GL_FALSE);
   Disable(GL_CULL_FACE);
-  Enable(GL_BLEND);
+  if (blend) Enable(GL_BLEND);
+  else Disable(GL_BLEND);
   BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const OverlayProgram* bound = nullptr;
   for (const Batch2DSegment& segment : segments) {

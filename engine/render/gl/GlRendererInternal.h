@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Batch2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlShaders.h"
@@ -114,7 +115,9 @@ private:
   void RenderShadow(const FramePlan& plan);
   void RenderView(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
   void RenderDepthPrepass(const ViewPlan& view, std::span<const hr::DrawBatch> opaque, bool viewMirrored);
-  void RenderOverlay(const Batch2D& overlay, const FramePlan& plan);
+  // `blend` false: the quads are opaque and replace what is there (the sky), which a software
+  // rasteriser fills at half the cost.
+  void RenderOverlay(const Batch2D& overlay, const FramePlan& plan, bool blend = true);
   void DrawBatch(const DrawBatch& batch);
   void ApplyMaterial(const Material& material, bool mirrored, bool skinned);
   // The scene shader of a batch's material, skinned when the batch is.
@@ -151,6 +154,7 @@ private:
   std::uint32_t overlayIndexQuads_ = 0;
   std::vector<std::uint32_t> overlayIndices_;
   std::vector<std::uint8_t> uploadScratch_;
+  Batch2D sky_;  // the sky quads of the view being drawn, kept for their storage
   FrameUniforms frameUniforms_{};
   int framesSinceSweep_ = 0;
   // Per-view state cache, so runs of one material bind once.

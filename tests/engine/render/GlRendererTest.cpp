@@ -15,6 +15,8 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/render/Model.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -515,6 +517,59 @@ TEST_P(GlRendererTest, ScreenshotsAreWrittenAsPng) {
   EXPECT_EQ(loaded.height, kSize);
   EXPECT_TRUE(IsNear(loaded.GetPixel(kSize / 2, kSize / 2), kRed));
   EXPECT_TRUE(IsNear(loaded.GetPixel(0, 0), kBlue));
+}
+
+TEST_P(GlRendererTest, ASkyCameraDrawsSkyAboveGroundBelowAndTheSceneOverBoth) {
+  RenderWorld frame = world_;
+  frame.BeginFrame();
+  CameraView level;
+  level.view = glm::lookAt(glm::vec3(0, 0, 5), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+  level.clear = ClearMode::Sky;
+  level.clearColor = {0.58f, 0.68f, 0.80f, 1.0f};
+  frame.AddCamera(level);
+  auto red = Unlit({1, 0, 0, 1});
+  frame.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(0.5f))));
+  renderer_->Render(frame);
+  Image image;
+  ASSERT_TRUE(renderer_->CaptureFrame(image));
+  const glm::ivec3 top(image.GetPixel(kSize / 2, 0));
+  const glm::ivec3 bottom(image.GetPixel(kSize / 2, kSize - 1));
+  EXPECT_GT(top.b, top.r + 40) << "a blue sky above";
+  EXPECT_LT(std::abs(bottom.r - bottom.b), 60) << "grey ground haze below";
+  EXPECT_NE(top, bottom);
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2, kSize / 2), kRed)) << "the scene draws over the sky";
+}
+
+// The sprites of the shot and explosion effects, drawn as the effects draw them (see-through,
+// both sides) over a grey wall: each leaves a mark, none is blank.
+TEST_P(GlRendererTest, EachEffectSpriteLeavesAMarkOnTheWall) {
+  auto grey = Unlit({0.5f, 0.5f, 0.5f, 1.0f});
+  world_.AddItem(Item(*box_, *grey, Place({0, 0, -0.5f}, {6, 6, 0.2f})));
+  const std::shared_ptr<Mesh> quad = Primitives::Quad();
+  const char* sprites[] = {"bullet_hole", "blood", "puff", "spark"};
+  std::vector<std::shared_ptr<Material>> materials;
+  for (int i = 0; i < 4; ++i) {
+    std::string error;
+    Image pixels;
+    const std::string path = std::string(HR_SOURCE_DIR) + "/content/textures/world/" + sprites[i] + ".png";
+    ASSERT_TRUE(Image::Load(path, pixels, error)) << error;
+    auto material = Material::Create(sprites[i]);
+    material->SetTexture(Material::kMainTex, Texture::Create(sprites[i], std::move(pixels)));
+    material->SetLit(false);
+    material->SetDoubleSided(true);
+    material->SetBlendMode(i == 3 ? BlendMode::Additive : BlendMode::Transparent);
+    materials.push_back(material);
+    const float x = i % 2 == 0 ? -0.9f : 0.9f, y = i < 2 ? 0.9f : -0.9f;
+    world_.AddItem(Item(*quad, *material, Place({x, y, 0.0f}, glm::vec3(0.8f))));
+  }
+  renderer_->Render(world_);
+  Image image;
+  ASSERT_TRUE(renderer_->CaptureFrame(image));
+  for (int i = 0; i < 4; ++i) {
+    const float x = i % 2 == 0 ? -0.9f : 0.9f, y = i < 2 ? 0.9f : -0.9f;
+    const glm::ivec2 at = ToPixel({x, y, 0.0f});
+    EXPECT_FALSE(IsNear(image.GetPixel(at.x, at.y), {128, 128, 128}, 12)) << sprites[i] << " left no mark";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest,
