@@ -24,6 +24,6 @@ shot() {
 shot title
 shot levels
 shot play --seed 1 --autoplay --domestic 1 --ad-mode 0
-for level in 1 2 4; do
+for level in 1 2 3 4; do
   shot "play_level$level" --seed 1 --autoplay --domestic 1 --ad-mode 0 --scene game --level "$level"
 done
