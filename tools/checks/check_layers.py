@@ -91,6 +91,7 @@ localisation           : engine/core engine/ui platform/host
   + engine/store : the text export writes its file in the data directory, beside the store
 graphs                 : engine/core engine/animation engine/input engine/physics
                          platform/vscript
+  + platform/touch : the lifts offer the touch layer's context buttons and ride on them
 scene                  : engine/core engine/input engine/render
 
 apps/highrise          : engine/app
