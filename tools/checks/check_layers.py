@@ -92,6 +92,7 @@ localisation           : engine/core engine/ui platform/host
 graphs                 : engine/core engine/animation engine/input engine/physics
                          platform/vscript
   + platform/touch : the lifts offer the touch layer's context buttons and ride on them
+  + engine/audio : a lift's hum sounds while its cars move
 scene                  : engine/core engine/input engine/render
 
 apps/highrise          : engine/app
