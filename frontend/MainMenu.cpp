@@ -8,12 +8,19 @@
 #include "engine/core/Str.h"
 #include "engine/input/InputState.h"
 #include "gameflow/SceneLinks.h"
+#include "gameflow/SettingsPanel.h"
 
 using gameflow::SetShown;
 
 void MainMenu::OnUpdate() {
   const hr::InputState* input = GetRuntime().GetService<hr::InputState>();
   if (!input || !input->GetKeyDown(hr::KeyCode::Escape)) return;
+  // The settings screen lies over the menu: the back key closes it (with its own sound) and
+  // neither arms the exit dialog nor opens it.
+  if (SettingsPanel* settings = GetRuntime().FindFirst<SettingsPanel>(); settings && settings->IsOpen()) {
+    settings->Close();
+    return;
+  }
   PlayButtonSound();
   if (ads) {
     SetShown(*this, "dialogexit", dialogexit, true);

@@ -14,7 +14,7 @@ class GameObject;
 class MainMenu : public hr::Component {
 public:
   // Armed by the first back-key press of the run; every later press opens the exit dialog.
-  // Kept across scene loads.
+  // Kept across scene loads. A press while the settings screen is open only closes that.
   static inline bool ads = false;
 
   // [SECTION] Set in the scene

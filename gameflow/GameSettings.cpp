@@ -20,6 +20,7 @@ const std::array<KeySpec, kSettingCount>& Specs() {
       {kSettingsEffects, 0, 1, 1, true},
       {kSettingsResolutionScale, 50, 100, 100, false},
       {kSettingsLeftHanded, 0, 1, 0, true},
+      {kSettingsSafeArea, 0, 1, 0, true},
   }};
   return kSpecs;
 }
@@ -75,6 +76,7 @@ Values Load(hr::Store& store) {
   values.effects = Read(store, Setting::Effects) != 0;
   values.resolutionScale = percent(Setting::ResolutionScale);
   values.leftHanded = Read(store, Setting::LeftHanded) != 0;
+  values.safeArea = Read(store, Setting::SafeArea) != 0;
   return values;
 }
 

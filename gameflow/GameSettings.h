@@ -1,4 +1,4 @@
-// The player's settings: eight integers in the persistent store, each under a key of its own and
+// The player's settings: nine integers in the persistent store, each under a key of its own and
 // encoded so that 0 (what an absent key reads) means the default. Read through here, a stored
 // value out of range is clamped, written back and logged once.
 #pragma once
@@ -21,8 +21,9 @@ enum class Setting {
   Effects,          // the scene's point lights: 1 on, 0 off
   ResolutionScale,  // percent of the screen's resolution drawn, 50 to 100
   LeftHanded,       // 1: the touch layout mirrored, 0 as authored
+  SafeArea,         // 1: the UI and the touch controls kept inside the safe area, 0 the full screen
 };
-inline constexpr int kSettingCount = 8;
+inline constexpr int kSettingCount = 9;
 
 // How one setting is kept. Values from `min` to `max` are stored as they are, the default as 0;
 // where 0 is itself a value (a volume off, a switch off) it is stored as -1.
@@ -59,6 +60,7 @@ struct Values {
   bool effects = true;
   float resolutionScale = 1.0f;  // 0.5..1
   bool leftHanded = false;
+  bool safeArea = false;
 };
 Values Load(hr::Store& store);
 

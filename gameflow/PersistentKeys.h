@@ -48,6 +48,9 @@ inline constexpr std::string_view kSettingsEffects = "SettingsEffects";
 inline constexpr std::string_view kSettingsResolutionScale = "SettingsResolutionScale";
 // Left-handed touch layout: 1 mirrored, 0 as authored (default).
 inline constexpr std::string_view kSettingsLeftHanded = "SettingsLeftHanded";
+// Safe area: 1 the UI and the touch controls kept clear of a notch and the rounded corners, 0 the
+// full screen (default).
+inline constexpr std::string_view kSettingsSafeArea = "SettingsSafeArea";
 
 class ComposedKey;
 constexpr ComposedKey SkinUnlockKey(int skin);

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 #include "gameflow/SceneLinks.h"
 #include "platform/touch/TouchControls.h"
 #include "platform/touch/TouchLayout.h"
@@ -65,6 +66,8 @@ void SettingsPanel::ApplyStored() {
   }
   ApplyLooks(values);
   ApplyControls(values);
+  // The touch controls read the same switch from the UI, so one call moves both.
+  if (hr::UiSystem* ui = GetRuntime().GetService<hr::UiSystem>()) ui->SetSafeAreaEnabled(values.safeArea);
   if (values.resolutionScale < 1.0f && !reportedResolution_) {
     reportedResolution_ = true;
     hr::Log::Info(hr::Str("settings: resolution scale ", std::lround(values.resolutionScale * 100),
@@ -183,7 +186,8 @@ const hr::EnumRegistration<Setting> kSettings(
                 {"Shadows", Setting::Shadows},
                 {"Effects", Setting::Effects},
                 {"ResolutionScale", Setting::ResolutionScale},
-                {"LeftHanded", Setting::LeftHanded}});
+                {"LeftHanded", Setting::LeftHanded},
+                {"SafeArea", Setting::SafeArea}});
 const auto kPanelRegistration = hr::Registration<SettingsPanel>("SettingsPanel")
                                     .Field("Panel", &SettingsPanel::Panel)
                                     .Field("buttonSound", &SettingsPanel::buttonSound)

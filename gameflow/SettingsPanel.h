@@ -30,7 +30,7 @@ public:
   bool IsOpen() const;
 
   // Applies the stored settings now: the music and effects volumes, the look sensitivity and the
-  // handedness of the touch controls, the scene's shadows and point lights.
+  // handedness of the touch controls, the safe area, the scene's shadows and point lights.
   void ApplyStored();
 
   void OnStart() override;

@@ -1,6 +1,7 @@
 #include "graphs/lift_make_your_lift.h"
 
 #include "engine/core/Registration.h"
+#include "graphs/LiftTouch.h"
 #include "platform/vscript/GraphPropertyField.h"
 
 using hr::GameObject;
@@ -204,7 +205,8 @@ void lift_make_your_lift::Relay_In_18() {
   if (!EnterNodeRelay(kNode18, Continue<&lift_make_your_lift::Relay_In_18>())) return;
   node18.keyCode = BOTTOM;
   node18.In();
-  if (node18.keyDown) Relay_In_20();
+  const bool touched = LiftTouch::OfferAndRead(GetRuntime(), LiftTouch::kDown);
+  if (node18.keyDown || touched) Relay_In_20();
 }
 
 void lift_make_your_lift::Relay_In_20() {
@@ -226,7 +228,8 @@ void lift_make_your_lift::Relay_In_41() {
   if (!EnterNodeRelay(kNode41, Continue<&lift_make_your_lift::Relay_In_41>())) return;
   node41.keyCode = TOP;
   node41.In();
-  if (node41.keyDown) Relay_In_10();
+  const bool touched = LiftTouch::OfferAndRead(GetRuntime(), LiftTouch::kUp);
+  if (node41.keyDown || touched) Relay_In_10();
 }
 
 void lift_make_your_lift::Relay_In_10() {
@@ -273,7 +276,8 @@ void lift_make_your_lift::Relay_In_23() {
   if (!EnterNodeRelay(kNode23, Continue<&lift_make_your_lift::Relay_In_23>())) return;
   node23.keyCode = TOP;
   node23.In();
-  if (node23.keyDown) Relay_In_26();
+  const bool touched = LiftTouch::OfferAndRead(GetRuntime(), LiftTouch::kUp);
+  if (node23.keyDown || touched) Relay_In_26();
 }
 
 void lift_make_your_lift::Relay_In_26() {
@@ -320,7 +324,8 @@ void lift_make_your_lift::Relay_In_31() {
   if (!EnterNodeRelay(kNode31, Continue<&lift_make_your_lift::Relay_In_31>())) return;
   node31.keyCode = BOTTOM;
   node31.In();
-  if (node31.keyDown) Relay_In_33();
+  const bool touched = LiftTouch::OfferAndRead(GetRuntime(), LiftTouch::kDown);
+  if (node31.keyDown || touched) Relay_In_33();
 }
 
 void lift_make_your_lift::Relay_In_33() {

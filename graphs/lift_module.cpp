@@ -1,6 +1,7 @@
 #include "graphs/lift_module.h"
 
 #include "engine/core/Registration.h"
+#include "graphs/LiftTouch.h"
 
 using hr::GameObject;
 using hr::vscript::SetFirst;
@@ -193,7 +194,8 @@ void lift_module::Relay_In_17() {
 void lift_module::Relay_In_14() {
   if (!EnterNodeRelay(kNode14, Continue<&lift_module::Relay_In_14>())) return;
   node14.In();
-  if (node14.keyDown) Relay_In_18();
+  const bool touched = LiftTouch::OfferAndRead(GetRuntime(), LiftTouch::kUse);
+  if (node14.keyDown || touched) Relay_In_18();
 }
 
 void lift_module::Relay_In_18() {
@@ -229,7 +231,8 @@ void lift_module::Relay_In_25() {
 void lift_module::Relay_In_21() {
   if (!EnterNodeRelay(kNode21, Continue<&lift_module::Relay_In_21>())) return;
   node21.In();
-  if (node21.keyDown) Relay_In_23();
+  const bool touched = LiftTouch::OfferAndRead(GetRuntime(), LiftTouch::kUse);
+  if (node21.keyDown || touched) Relay_In_23();
 }
 
 void lift_module::Relay_In_23() {

@@ -13,11 +13,13 @@
 #include "engine/render/Batch2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
 
 namespace hr {
 namespace {
 
 constexpr float kReferenceHeight = 720.0f;
+constexpr float kNarrowestWidth = 960.0f;   // the canvases' least width: 0.75 of 1280
 constexpr float kSmallestSize = 96.0f;      // 720p pixels
 constexpr float kPlotFraction = 0.88f;      // of the radius: the rim band holds far objectives
 constexpr float kFloorTolerance = 2.0f;     // metres up or down before a marker is on another floor
@@ -128,19 +130,24 @@ void Minimap::SetRange(float metres) {
   Range = metres;
 }
 
-void Minimap::Plan(const Vec2& screen, MinimapPlan& out) const {
+void Minimap::Plan(const Vec2& screen, MinimapPlan& out, const Vec4& insets) const {
   out.blips.clear();
   out.shown = false;
   const GameObject* target = Target.Get();
   if (!target || !target->IsActiveInHierarchy()) return;
 
-  const float scale = screen.y > 0.0f ? screen.y / kReferenceHeight : 1.0f;
+  // As the UI's canvases scale: by height, but never a canvas narrower than 960 units, so that
+  // on a portrait or square screen the map shrinks with the buttons beside it.
+  const Vec2 area{screen.x - insets.x - insets.z, screen.y - insets.y - insets.w};
+  const float byHeight = area.y > 0.0f ? area.y / kReferenceHeight : 1.0f;
+  const float scale = area.x > 0.0f ? std::min(byHeight, area.x / kNarrowestWidth) : byHeight;
   out.unit = scale;
   out.radius = std::max(std::isfinite(Size) ? Size : 0.0f, kSmallestSize) * 0.5f * scale;
   const float margin = (std::isfinite(Margin) ? std::max(Margin, 0.0f) : 0.0f) * scale + out.radius;
   const bool right = Corner == ScreenCorner::TopRight || Corner == ScreenCorner::BottomRight;
   const bool bottom = Corner == ScreenCorner::BottomLeft || Corner == ScreenCorner::BottomRight;
-  out.centre = {right ? screen.x - margin : margin, bottom ? screen.y - margin : margin};
+  out.centre = {right ? screen.x - insets.z - margin : insets.x + margin,
+                bottom ? screen.y - insets.w - margin : insets.y + margin};
   out.shown = true;
 
   const Transform& transform = target->GetTransform();
@@ -179,8 +186,12 @@ void Minimap::Plan(const Vec2& screen, MinimapPlan& out) const {
 void Minimap::OnLateUpdate() {
   RenderSystem* render = GetRuntime().GetService<RenderSystem>();
   if (!render) return;
-  const glm::ivec2 screen = render->GetScreenSize();
-  Plan(Vec2(screen), plan_);
+  const Vec2 screen(render->GetScreenSize());
+  Vec4 insets(0.0f);
+  if (const UiSystem* ui = GetRuntime().GetService<UiSystem>(); ui && ui->IsSafeAreaEnabled()) {
+    insets = ui->GetSafeAreaMargins() * Vec4(screen.x, screen.y, screen.x, screen.y);
+  }
+  Plan(screen, plan_, insets);
   if (plan_.shown) Draw(render->GetOverlay(), plan_);
 }
 

@@ -53,8 +53,9 @@ public:
   void SetRange(float metres);
   void SetRotateWithTarget(bool rotate) { RotateWithTarget = rotate; }
 
-  // Lays the map out for a screen of `screen` pixels into `out` (its list keeps its capacity).
-  void Plan(const Vec2& screen, MinimapPlan& out) const;
+  // Lays the map out for a screen of `screen` pixels into `out` (its list keeps its capacity),
+  // its corner inside `insets` (pixels: left, top, right, bottom; the UI's safe area when on).
+  void Plan(const Vec2& screen, MinimapPlan& out, const Vec4& insets = Vec4(0.0f)) const;
 
   // Drawn after the frame's updates but before the UI's canvases, so that panels cover it.
   void OnLateUpdate() override;

@@ -76,7 +76,7 @@ Vec2 ApplyDeadZone(const Vec2& stick, float deadZone) {
 
 bool DesktopBindings::Feed(const InputState& input, VirtualControls& controls,
                            const DesktopSettings& settings, float screenHeight, bool touching,
-                           bool pointerOverUi) {
+                           bool pointerOverUi, bool primaryTaken) {
   bool used = input.IsAnyKeyDown();
 
   // Keyboard
@@ -95,7 +95,7 @@ bool DesktopBindings::Feed(const InputState& input, VirtualControls& controls,
     fireBlocked_ = false;
   } else {
     const bool captured = input.IsRelativeMouse();
-    if (input.GetKeyDown(kFireMouse)) fireBlocked_ = pointerOverUi && !captured;
+    if (input.GetKeyDown(kFireMouse)) fireBlocked_ = (pointerOverUi && !captured) || primaryTaken;
     if (!fireBlocked_) FeedKey(input, controls, VC::kFire, kFireMouse);
     if (!input.GetKey(kFireMouse)) fireBlocked_ = false;
     if (captured) FeedKey(input, controls, VC::kZoom, kLookMouse);

@@ -23,14 +23,15 @@ public:
   // Feeds this frame's keys, mouse and controllers into `controls` (between its BeginFrame and
   // EndFrame). `screenHeight` scales mouse motion. While `touching` (fingers on the screen) the
   // mouse is ignored: systems mirror touches as mouse events. A primary press that starts
-  // `pointerOverUi` is the UI's click, not fire. Returns whether any of these devices was used.
+  // `pointerOverUi` is the UI's click, not fire; so is one that starts while `primaryTaken` (the
+  // game works something else with it, a lift). Returns whether any of these devices was used.
   bool Feed(const InputState& input, VirtualControls& controls, const DesktopSettings& settings,
-            float screenHeight, bool touching, bool pointerOverUi);
+            float screenHeight, bool touching, bool pointerOverUi, bool primaryTaken = false);
   // Forgets a fire press that started over the UI (the controls were reset).
   void Reset() { fireBlocked_ = false; }
 
 private:
-  bool fireBlocked_ = false;  // the primary button went down over the UI: no fire until it lifts
+  bool fireBlocked_ = false;  // the primary button went down over the UI or taken: no fire until it lifts
 };
 
 // A stick's value after a radial dead zone: 0 inside, rising from 0 at its edge to 1.

@@ -18,7 +18,7 @@ constexpr int kShapeSize = 256;
 constexpr int kIconSize = 96;
 constexpr int kIconTop = 256;
 constexpr int kIconsPerRow = 5;
-constexpr int kIconCount = int(TouchIcon::Sniper);  // every icon but None
+constexpr int kIconCount = int(TouchIcon::LiftDown);  // every icon but None
 
 // [SECTION] Signed distances, in units of half a cell (the cell spans -1..1, y down)
 
@@ -129,6 +129,12 @@ float IconDistance(TouchIcon icon, const Vec2& p) {
                        Segment(p, {-0.05f, -0.2f}, {-0.05f, -0.1f}, 0.04f),
                        Segment(p, {-0.35f, 0.05f}, {-0.9f, 0.12f}, 0.13f),
                        Segment(p, {-0.2f, 0.08f}, {-0.26f, 0.38f}, 0.06f)});
+    case TouchIcon::LiftUp:  // a solid arrowhead up over a floor line
+      return std::min(Polygon(p, std::array<Vec2, 3>{Vec2(0.0f, -0.6f), Vec2(0.5f, 0.2f), Vec2(-0.5f, 0.2f)}),
+                      Segment(p, {-0.5f, 0.5f}, {0.5f, 0.5f}, kStroke * 1.2f));
+    case TouchIcon::LiftDown:  // a solid arrowhead down onto a floor line
+      return std::min(Polygon(p, std::array<Vec2, 3>{Vec2(-0.5f, -0.4f), Vec2(0.5f, -0.4f), Vec2(0.0f, 0.35f)}),
+                      Segment(p, {-0.5f, 0.6f}, {0.5f, 0.6f}, kStroke * 1.2f));
     case TouchIcon::None: break;
   }
   return 1e9f;

@@ -17,6 +17,8 @@ enum class TouchIcon {
   None, Fire, Jump, Crouch, Zoom, Reload, Use, Slot1, Slot2, Slot3, Slot4,
   // Weapons, side on with the muzzle to the right, for the weapon slots.
   Hands, Pistol, Shotgun, Rifle, Sniper,
+  // A lift's ride up and down (the context buttons).
+  LiftUp, LiftDown,
 };
 
 class TouchArt {

@@ -30,6 +30,19 @@ Rect2D Around(const Vec2& centre, float radius) {
   return {centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f};
 }
 
+// The context buttons, from the fire button's centre in 720p pixels: a column left of the
+// cluster, clear of crouch and reload. "Use" takes the middle, the lift's arrows above and below.
+constexpr float kContextRadius = 40.0f;
+struct ContextPlace {
+  Vec2 fromFire;
+  TouchIcon icon;
+};
+constexpr ContextPlace kContextPlaces[] = {
+    {{-215.0f, -115.0f}, TouchIcon::Use},
+    {{-215.0f, -175.0f}, TouchIcon::LiftUp},
+    {{-215.0f, -65.0f}, TouchIcon::LiftDown},
+};
+
 template <class T> void AddOnce(std::vector<T*>& list, T& item) {
   if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
 }
@@ -41,6 +54,7 @@ TouchControls::TouchControls(Runtime& runtime, const TouchSettings& settings)
   placed_.reserve(16);
   targets_.reserve(32);
   liftedScratch_.reserve(InputState::kMaxTouches);
+  for (std::string_view name : kContextNames) controls_.AddButton(name);
   overUi_ = [this](const Vec2& point) { return IsOverUi(point); };
   runtime_.SetService<TouchControls>(this);
   hooks_[0] = runtime_.AddFrameHook(FramePhase::BeginFrame, [this] { Update(); });
@@ -192,6 +206,7 @@ void TouchControls::Update() {
   } else {
     screen_ = fallbackScreen_;
   }
+  FollowSafeArea();
 
   controls_.BeginFrame();
   uiLaidOut_ = false;
@@ -210,7 +225,8 @@ void TouchControls::Update() {
     // Only a press needs to know: it is the UI's click or a shot.
     const bool overUi = input->GetKeyDown(KeyCode::Mouse0) && !input->IsRelativeMouse() &&
                         IsOverUi(input->GetPointerPosition());
-    desktopUsed = desktop_.Feed(*input, controls_, settings_.desktop, screen_.y, touching, overUi);
+    desktopUsed = desktop_.Feed(*input, controls_, settings_.desktop, screen_.y, touching, overUi,
+                                IsContextButtonOffered("Use"));
   } else {
     surface_.ReleaseAll();
   }
@@ -220,11 +236,33 @@ void TouchControls::Update() {
   RunLiftActions();
 }
 
+void TouchControls::FollowSafeArea() {
+  area_ = {0.0f, 0.0f, screen_.x, screen_.y};
+  const UiSystem* ui = runtime_.GetService<UiSystem>();
+  if (!ui || !ui->IsSafeAreaEnabled()) return;
+  const Vec4 margins = ui->GetSafeAreaMargins() * Vec4(screen_.x, screen_.y, screen_.x, screen_.y);
+  area_ = {margins.x, margins.y, std::max(screen_.x - margins.x - margins.z, 1.0f),
+           std::max(screen_.y - margins.y - margins.w, 1.0f)};
+}
+
 void TouchControls::PlaceControls(const TouchLayout* layout) {
   targets_.clear();
+  const Vec2 origin{area_.x, area_.y};
+  const Vec2 size{area_.width, area_.height};
   if (layout) {
-    layout->Place(screen_, controls_, zones_, placed_);
-    for (const TouchLayout::Placed& placed : placed_) targets_.push_back(placed.target);
+    layout->Place(size, controls_, zones_, placed_);
+    PlaceContextButtons(*layout, size);
+    for (TouchLayout::Placed& placed : placed_) {
+      placed.target.centre += origin;
+      targets_.push_back(placed.target);
+    }
+    // The buttons keep inside the safe area; a thumb landing in the margins still steers.
+    for (Rect2D* zone : {&zones_.stick, &zones_.look}) {
+      if (zone->IsEmpty()) continue;
+      const float left = zone->x <= 0.0f ? 0.0f : zone->x + origin.x;
+      const float right = zone->GetRight() >= size.x ? screen_.x : zone->GetRight() + origin.x;
+      *zone = {left, 0.0f, right - left, screen_.y};
+    }
   } else {
     placed_.clear();
     zones_.stick = zones_.look = Rect2D{};
@@ -232,14 +270,62 @@ void TouchControls::PlaceControls(const TouchLayout* layout) {
   for (TouchButton* button : buttons_) {
     if (!button->IsShown()) continue;
     TouchTarget target;
-    target.centre = button->GetCentre(screen_);
-    target.radius = button->GetRadius(screen_);
+    target.centre = button->GetCentre(size) + origin;
+    target.radius = button->GetRadius(size);
     target.hitRadius = target.radius * kTouchHitSlack;
     target.button = button->Name.empty() ? -1 : controls_.FindButton(button->Name);
     if (target.button < 0 && !button->Name.empty()) target.button = controls_.AddButton(button->Name);
     target.owner = button;
     targets_.push_back(target);
   }
+}
+
+void TouchControls::PlaceContextButtons(const TouchLayout& layout, const Vec2& size) {
+  const double now = runtime_.GetTime().unscaledTime;
+  if (placed_.empty()) return;
+  // The fire button is placed first; the column keeps to its side of the screen.
+  const Vec2 fire = placed_.front().target.centre;
+  const float scale = TouchScreenScale(size);
+  const float buttons = std::isfinite(layout.ButtonScale) ? std::clamp(layout.ButtonScale, 0.8f, 2.0f) : 1.0f;
+  for (std::size_t i = 0; i < kContextNames.size(); ++i) {
+    if (offeredUntil_[i] <= 0.0 || now > offeredUntil_[i]) continue;
+    const Vec2 step = kContextPlaces[i].fromFire * (scale * buttons);
+    TouchLayout::Placed placed;
+    placed.target.centre = {layout.LeftHanded ? fire.x - step.x : fire.x + step.x, fire.y + step.y};
+    placed.target.radius = kContextRadius * scale * buttons;
+    placed.target.hitRadius = placed.target.radius * kTouchHitSlack;
+    placed.target.button = controls_.FindButton(kContextNames[i]);
+    placed.icon = kContextPlaces[i].icon;
+    placed_.push_back(placed);
+  }
+}
+
+int TouchControls::FindContext(std::string_view name) const {
+  for (std::size_t i = 0; i < kContextNames.size(); ++i) {
+    if (kContextNames[i] == name) return int(i);
+  }
+  return -1;
+}
+
+void TouchControls::OfferContextButton(Runtime& runtime, std::string_view name) {
+  // Quietly nothing without controls: the lifts offer theirs on every runtime, tests' too.
+  TouchControls* controls = runtime.GetService<TouchControls>();
+  if (!controls) return;
+  const int index = controls->FindContext(name);
+  if (index < 0) {
+    Log::WarnOnce(Str("touch context ", name),
+                  Str("touch controls: no context button \"", name, "\" to offer"));
+    return;
+  }
+  controls->offeredUntil_[std::size_t(index)] =
+      runtime.GetTime().unscaledTime + double(kContextOfferSeconds);
+}
+
+bool TouchControls::IsContextButtonOffered(std::string_view name) const {
+  const int index = FindContext(name);
+  if (index < 0) return false;
+  const double until = offeredUntil_[std::size_t(index)];
+  return until > 0.0 && runtime_.GetTime().unscaledTime <= until;
 }
 
 void TouchControls::FeedTouches(const TouchLayout* layout) {
@@ -287,7 +373,7 @@ void TouchControls::Animate(float seconds, bool touching, bool desktopUsed) {
     stickKnobShown_ = stick.knob;
     return;
   }
-  const Vec2 rest = layout->GetStickRest(screen_);
+  const Vec2 rest = layout->GetStickRest({area_.width, area_.height}) + Vec2(area_.x, area_.y);
   if (stickBaseShown_.x < 0.0f) stickBaseShown_ = stickKnobShown_ = rest;
   const float follow = 1.0f - std::exp(-std::max(seconds, 0.0f) / kStickReturnSeconds);
   stickBaseShown_ += (rest - stickBaseShown_) * follow;
@@ -299,7 +385,7 @@ void TouchControls::Draw(Batch2D& batch) const {
   if (fade_ <= 0.01f || (!layout && targets_.empty())) return;
   const TouchArt& art = TouchArt::Get();
   const Texture* texture = &art.GetTexture();
-  const float scale = TouchScreenScale(screen_);
+  const float scale = TouchScreenScale({area_.width, area_.height});
 
   const float layoutOpacity = layout ? std::clamp(layout->Opacity, 0.0f, 1.0f) * fade_ : fade_;
   if (layout) {

@@ -80,6 +80,17 @@ public:
   const WeaponSlotLook& GetWeaponSlot(int slot) const;
   int GetCurrentWeaponSlot() const { return currentSlot_; }
 
+  // [SECTION] Context buttons: "Use", "LiftUp" and "LiftDown" show beside the right thumb's
+  // cluster (with a layout on screen) only while the game offers them, and read by name like the
+  // standard buttons. An offer lasts kContextOfferSeconds of real time, so one from every physics
+  // step keeps the button steady. While "Use" is
+  // offered, a primary mouse press that starts then works it and does not fire.
+  static constexpr std::array<std::string_view, 3> kContextNames{"Use", "LiftUp", "LiftDown"};
+  static constexpr float kContextOfferSeconds = 0.25f;
+  // Offers the context button `name` (one of kContextNames; anything else is logged once).
+  static void OfferContextButton(Runtime& runtime, std::string_view name);
+  bool IsContextButtonOffered(std::string_view name) const;
+
   // [SECTION] Scenario overrides (the scenario driver's `axis` and `button`), on the runtime's
   // controls, seen by the next frame. False for an unknown name, a bad value, or no controls
   // installed.
@@ -99,6 +110,9 @@ public:
   // Drawable size in pixels: the renderer's, else the size set here (1280 x 720 by default).
   Vec2 GetScreenSize() const { return screen_; }
   void SetScreenSize(const Vec2& pixels);
+  // Where the controls are placed this frame, in screen pixels: the whole screen, or the UI's
+  // safe area while UiSystem has it on (the drag zones still reach the screen's edges).
+  const Rect2D& GetArea() const { return area_; }
   // 0 when faded out (the desktop's devices in use) to 1 (a finger on the screen).
   float GetFade() const { return fade_; }
   // The layout in use: the last one enabled, or null.
@@ -123,9 +137,12 @@ public:
   void Draw(Batch2D& batch) const;
 
 private:
+  void FollowSafeArea();
   void PlaceControls(const TouchLayout* layout);
   void FeedTouches(const TouchLayout* layout);
   void RunLiftActions();
+  void PlaceContextButtons(const TouchLayout& layout, const Vec2& size);
+  int FindContext(std::string_view name) const;
   void Animate(float seconds, bool touching, bool desktopUsed);
   // The runtime's controls, or null (logged once, naming what was read).
   static TouchControls* Find(const Runtime& runtime, std::string_view name);
@@ -150,6 +167,8 @@ private:
 
   Vec2 screen_{1280.0f, 720.0f};
   Vec2 fallbackScreen_{1280.0f, 720.0f};
+  Rect2D area_{0.0f, 0.0f, 1280.0f, 720.0f};
+  std::array<double, kContextNames.size()> offeredUntil_{};  // unscaled time; 0: never offered
   std::array<WeaponSlotLook, kWeaponSlots> slots_{};
   int currentSlot_ = -1;
   Vec2 fingerLook_{0.0f};     // this frame's "MX"/"MY" from the fingers' drag

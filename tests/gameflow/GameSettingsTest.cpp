@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
 #include "engine/store/Store.h"
+#include "engine/ui/UiSystem.h"
 #include "gameflow/SettingsPanel.h"
 
 namespace {
@@ -72,6 +73,8 @@ TEST_F(GameSettingsTest, WrittenValuesAreStoredSoThatZeroIsTheDefault) {
       {Setting::Shadows, 1, 0, 1},
       {Setting::LeftHanded, 1, 1, 1},
       {Setting::LeftHanded, 0, 0, 0},
+      {Setting::SafeArea, 1, 1, 1},            // off is the default
+      {Setting::SafeArea, 0, 0, 0},
       {Setting::ResolutionScale, 75, 75, 75},
   };
   for (const Case& c : cases) {
@@ -133,9 +136,11 @@ TEST_F(GameSettingsTest, ThePanelAppliesTheStoredSettingsAndRestoresWhatTheScene
   hr::Light* lamp = scene.CreateObject("Lamp")->AddComponent<hr::Light>();
   hr::Light* alarm = scene.CreateObject("Alarm Lamp")->AddComponent<hr::Light>();
   alarm->SetEnabled(false);  // the game's own: it lights when the alarm goes
+  hr::UiSystem ui(runtime);
   SettingsPanel* panel = scene.CreateObject("Settings")->AddComponent<SettingsPanel>();
 
   GameSettings::Write(store, Setting::MusicVolume, 40);
+  GameSettings::Write(store, Setting::SafeArea, 1);
   GameSettings::Write(store, Setting::EffectsVolume, 0);
   GameSettings::Write(store, Setting::Shadows, 0);
   GameSettings::Write(store, Setting::Effects, 0);
@@ -145,10 +150,13 @@ TEST_F(GameSettingsTest, ThePanelAppliesTheStoredSettingsAndRestoresWhatTheScene
   EXPECT_FALSE(sun->shadows);
   EXPECT_FALSE(lamp->IsEnabled());
   EXPECT_TRUE(shadowless->IsEnabled()) << "only point lights are effects";
+  EXPECT_TRUE(ui.IsSafeAreaEnabled());
 
   GameSettings::Write(store, Setting::Shadows, 1);
   GameSettings::Write(store, Setting::Effects, 1);
+  GameSettings::Write(store, Setting::SafeArea, 0);
   panel->ApplyStored();
+  EXPECT_FALSE(ui.IsSafeAreaEnabled());
   EXPECT_TRUE(sun->shadows);
   EXPECT_FALSE(shadowless->shadows) << "what the scene authored";
   EXPECT_TRUE(lamp->IsEnabled());

@@ -56,6 +56,7 @@ platform/ads           : engine/core engine/ui
   + engine/app[{APP_SEAMS}] : the advert options, and headless runs that nobody watches
   + platform/host : the bridge asks the host for the language and opens its web pages
 platform/minimap       : engine/core engine/render
+  + engine/ui : the map keeps inside the UI's safe area, as the canvases beside it do
 platform/kit           : engine/core engine/animation engine/physics engine/render
   + platform/minimap : a character that dies hides its radar marker
   + engine/audio : characters sound their footsteps, alerts and deaths
@@ -91,6 +92,8 @@ localisation           : engine/core engine/ui platform/host
   + engine/store : the text export writes its file in the data directory, beside the store
 graphs                 : engine/core engine/animation engine/input engine/physics
                          platform/vscript
+  + platform/touch : the lifts offer the touch layer's context buttons and ride on them
+  + engine/audio : a lift's hum sounds while its cars move
 scene                  : engine/core engine/input engine/render
 
 apps/highrise          : engine/app

@@ -416,6 +416,24 @@ Sound Bell(double hz, double seconds, double tau) {
   return out;
 }
 
+// The kill confirmation: a dull punch under two quick bright pings rising a fourth, short and dry
+// so that it reads through gunfire and never sounds like a bullet on a plate.
+Sound Kill() {
+  Sound out(0.45);
+  Noise noise(211);
+  Biquad tick(Kind::HighPass, 3000.0);
+  Phase punch;
+  for (std::size_t i = 0; i < out.Size(); ++i) {
+    const double t = Sound::TimeOf(i);
+    out[i] = punch.Sine(Glide(t, 130, 48, 0.025)) * Strike(t, 0.002, 0.05) * 0.9 +
+             tick.Process(noise.Next()) * Strike(t, 0.0002, 0.004) * 0.6;
+  }
+  out.Mix(Bell(1567.98, 0.25, 0.05), 0.0, 0.45);   // G6
+  out.Mix(Bell(2093.00, 0.35, 0.08), 0.07, 0.55);  // C7
+  out.Finish(0.7, 0.0005, 0.05);
+  return out;
+}
+
 Sound Success() {
   Sound out(1.8);
   constexpr std::array<double, 4> kArpeggio = {523.25, 659.25, 783.99, 1046.50};  // C E G C
@@ -459,14 +477,14 @@ Sound Fail() {
   return out;
 }
 
-constexpr std::array<Recipe, 20> kRecipes = {{
+constexpr std::array<Recipe, 21> kRecipes = {{
     {"pistol", Pistol},       {"rifle", Rifle},          {"shotgun", Shotgun},
     {"sniper", Sniper},       {"reload", Reload},        {"footstep", Footstep},
     {"hit_flesh", HitFlesh},  {"hit_metal", HitMetal},   {"explosion", Explosion},
     {"door", Door},           {"lift", Lift},            {"click", UiClick},
     {"success", Success},     {"fail", Fail},            {"ambient", Ambient},
     {"alert", Alert},         {"death", Death},          {"ambient_deck", AmbientDeck},
-    {"ambient_roof", AmbientRoof}, {"ambient_offices", AmbientOffices},
+    {"ambient_roof", AmbientRoof}, {"ambient_offices", AmbientOffices}, {"kill", Kill},
 }};
 
 }  // namespace

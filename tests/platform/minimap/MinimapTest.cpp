@@ -11,6 +11,9 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/NullWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/minimap/Minimap.h"
 #include "platform/minimap/MinimapMarker.h"
 
@@ -159,6 +162,43 @@ TEST_F(MinimapTest, DrawsIntoTheTwoDimensionalLayerOnlyWhatIsShown) {
   map->GetGameObject().SetActive(false);
   runtime.Tick(1.0f / 60);
   EXPECT_EQ(render.GetOverlay().GetQuadCount(), 0u);
+}
+
+// The HUD's pause button sits left of the map in the top-right corner, its right edge 244
+// canvas units in from the screen's, with the map 224 wide there. On every screen shape, and with
+// the safe area on, the map scales and moves with the canvas and stays clear of the button.
+TEST_F(MinimapTest, TheMapKeepsClearOfTheButtonBesideItOnEveryScreen) {
+  map->Corner = ScreenCorner::TopRight;
+  map->SetTarget(player);
+  UiSystem ui(runtime);
+  GameObject* canvas = scene->CreateObject("UI");
+  canvas->AddComponent<Canvas>();
+  GameObject* pause = scene->CreateObject("Pause", &canvas->GetTransform());
+  auto* rect = pause->AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = Vec2(1.0f, 0.0f);
+  rect->pivot = Vec2(1.0f, 0.0f);
+  rect->anchoredPosition = {-244, 24};
+  rect->sizeDelta = {72, 72};
+  ui.SetSafeAreaMargins({0.0f, 0.0f, 0.05f, 0.0f});
+
+  struct Case {
+    Vec2 screen;
+    bool safeArea;
+  };
+  const Case cases[] = {{{1280, 720}, false}, {{720, 1280}, false}, {{1080, 1080}, false},
+                        {{2400, 1080}, false}, {{720, 1280}, true}, {{2400, 1080}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y << (c.safeArea ? " safe" : ""));
+    ui.SetScreenSize(c.screen);
+    ui.SetSafeAreaEnabled(c.safeArea);
+    ui.UpdateLayout();
+    const Vec4 insets = c.safeArea ? ui.GetSafeAreaMargins() * Vec4(c.screen, c.screen) : Vec4(0.0f);
+    MinimapPlan plan;
+    map->Plan(c.screen, plan, insets);
+    const UiRect& button = rect->GetScreenRect();
+    EXPECT_GE(plan.centre.x - plan.radius, button.x + button.width);
+    EXPECT_LE(plan.centre.x + plan.radius, c.screen.x - insets.z);
+  }
 }
 
 }  // namespace

@@ -637,3 +637,62 @@ TEST(TouchProgramTest, TheRuntimeOwnsTheProgramsControlsSoTheNextRuntimeStartsCl
 
 }  // namespace
 }  // namespace hr
+
+namespace hr {
+namespace {
+
+// [SECTION] The safe area and the context buttons
+
+TEST_F(TouchControlsTest, WithTheUisSafeAreaOnTheButtonsMoveInsideItAndTheMarginsStillSteer) {
+  UiSystem ui(runtime);
+  ui.SetSafeAreaMargins({0.05f, 0.0f, 0.05f, 0.1f});  // 64 px at each side, 72 at the bottom
+  const Vec2 fullScreenFire = ButtonCentre("F");
+  ui.SetSafeAreaEnabled(true);
+  Frame();
+  const Rect2D& area = touch->GetArea();
+  EXPECT_FLOAT_EQ(area.x, 64.0f);
+  EXPECT_FLOAT_EQ(area.GetBottom(), 648.0f);
+  TouchZones zones;
+  std::vector<TouchLayout::Placed> placed;
+  layout->Place({area.width, area.height}, touch->GetControls(), zones, placed);
+  const Vec2 fire = placed.front().target.centre + Vec2(area.x, area.y);
+  EXPECT_LT(fire.x, fullScreenFire.x);
+  EXPECT_LT(fire.y, fullScreenFire.y);
+
+  Frame([&] { input.BeginTouch(1, fire); });
+  EXPECT_TRUE(TouchControls::GetButton(runtime, "F"));
+  Frame([&] { input.EndTouch(1, fire); });
+  Frame([&] { input.BeginTouch(2, {20, 700}); });  // in the corner's margin
+  EXPECT_TRUE(touch->GetSurface().GetStick().active);
+  Frame([&] { input.EndTouch(2, {20, 700}); });
+
+  ui.SetSafeAreaEnabled(false);
+  Frame();
+  EXPECT_FLOAT_EQ(touch->GetArea().x, 0.0f);
+  EXPECT_EQ(ButtonCentre("F"), fullScreenFire);
+}
+
+TEST_F(TouchControlsTest, AContextButtonShowsOnlyWhileOfferedAndReadsByName) {
+  Frame();
+  EXPECT_FALSE(touch->IsContextButtonOffered("Use"));
+  TouchControls::OfferContextButton(runtime, "Use");
+  TouchControls::OfferContextButton(runtime, "Nothing");
+  EXPECT_EQ(Log::History().back(), "[warning] touch controls: no context button \"Nothing\" to offer");
+  Frame();
+  EXPECT_TRUE(touch->IsContextButtonOffered("Use"));
+  EXPECT_FALSE(touch->IsContextButtonOffered("LiftUp"));
+  // Where it is drawn a finger presses it.
+  const Vec2 fire = ButtonCentre("F");
+  const Vec2 use = fire + Vec2(-215.0f, -115.0f);
+  Frame([&] { input.BeginTouch(4, use); });
+  EXPECT_TRUE(TouchControls::GetButtonDown(runtime, "Use"));
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "F"));
+  Frame([&] { input.EndTouch(4, use); });
+  for (int i = 0; i < 20; ++i) Frame();  // a third of a second without an offer
+  EXPECT_FALSE(touch->IsContextButtonOffered("Use"));
+  Frame([&] { input.BeginTouch(5, use); });
+  EXPECT_FALSE(TouchControls::GetButton(runtime, "Use")) << "gone with its offer";
+}
+
+}  // namespace
+}  // namespace hr
