@@ -27,7 +27,7 @@ from pathlib import Path
 
 ENVIRONMENT = {"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy", "ALSOFT_DRIVERS": "null"}
 # More levels than a long soak plays at any frame rate; the run is stopped by time.
-LEVELS_IN_SCRIPT = 20000
+LEVELS_IN_SCRIPT = 25000
 
 LEVEL = """click UI/Play
 until log " Initiate Play= " 30
@@ -74,7 +74,7 @@ def main():
     parser.add_argument("--program", required=True, type=Path, help="the highrise program")
     parser.add_argument("--minutes", type=float, default=60.0, help="how long to run")
     parser.add_argument("--every", type=float, default=10.0, help="seconds between samples")
-    parser.add_argument("--play-seconds", type=float, default=3.0,
+    parser.add_argument("--play-seconds", type=float, default=30.0,
                         help="game seconds each level runs before it is won")
     parser.add_argument("--csv", type=Path, help="write the samples here (seconds, kB, levels)")
     args = parser.parse_args()
@@ -88,8 +88,10 @@ def main():
                "--log", str(log_path)]
     env = dict(os.environ, **ENVIRONMENT)
     started = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               text=True)
+    # The log file has every line; the program's own output is not read (a pipe left unread
+    # would stop it once full).
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     samples = []  # (seconds, kB, levels played)
     deadline = started + args.minutes * 60.0
 
@@ -113,10 +115,10 @@ def main():
     if not early:
         process.send_signal(signal.SIGTERM)
     try:
-        _, errors = process.communicate(timeout=60)
+        process.wait(timeout=60)
     except subprocess.TimeoutExpired:
         process.kill()
-        _, errors = process.communicate()
+        process.wait()
     if args.csv:
         with open(args.csv, "w") as out:
             out.write("seconds,rss_kb,levels\n")
@@ -131,9 +133,12 @@ def main():
           f"{megabytes(max(s[1] for s in samples))} at most; "
           f"{megabytes(half[-1][1] - half[0][1])} more over the second half")
     if early:
-        print(f"soak: the run ended early (exit {process.returncode}):")
-        print((errors or "")[-2000:])
-        print(f"soak: its log is {log_path}")
+        print(f"soak: the run ended early (exit {process.returncode}); the end of its log "
+              f"({log_path}):")
+        try:
+            print("\n".join(log_path.read_text(errors="replace").splitlines()[-20:]))
+        except OSError:
+            pass
         return 1
     return 0
 
