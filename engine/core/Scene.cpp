@@ -60,9 +60,13 @@ void Scene::RemoveRoot(const Transform& root) {
     return it->second;
   };
   std::size_t slot = rootSlotsValid_ ? slotOf() : roots_.size();
+  // With every root in the table, a miss means this is no root (a child just unlinked, say).
+  if (slot == roots_.size() && rootSlotsValid_ && rootSlots_.size() == roots_.size() - rootHoles_) {
+    return;
+  }
   if (slot == roots_.size()) {
-    // The slots are missing or out of date (Transform or Runtime edited the list): made again,
-    // once, and kept for the releases that follow.
+    // The slots are missing or out of date (Transform edited the list, or Runtime appended to
+    // it): made again, once, and kept for the releases that follow.
     rootSlots_.clear();
     rootSlots_.reserve(roots_.size());
     for (std::size_t i = 0; i < roots_.size(); ++i) {

@@ -57,12 +57,14 @@ TEST(SceneRootsTest, DestroyingMostRootsInAnyOrderKeepsTheRestInOrder) {
   EXPECT_EQ(scene.FindPath("Child"), nullptr);
 
   // Edits after the holes close: a new root goes last, a reparented one leaves the list and
-  // comes back at its end, and releases after that still find their slots.
+  // comes back at its end, and releases after that still find their slots (and only theirs).
   GameObject* late = scene.CreateObject("Late");
   GameObject* moved = scene.FindByName("R3");
   moved->GetTransform().SetParent(&scene.FindByName("R0")->GetTransform());
   moved->GetTransform().SetParent(nullptr);
+  GameObject* child = scene.CreateObject("Child of R0", &scene.FindByName("R0")->GetTransform());
   runtime.Destroy(*scene.FindByName("R9"));
+  runtime.Destroy(*child);  // unlinked from its parent first: no root, and no root goes with it
   runtime.Destroy(*late);
   runtime.Tick(1.0f / 60.0f);
   const std::vector<std::string> names = RootNames(scene);
