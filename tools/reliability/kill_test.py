@@ -11,8 +11,9 @@ database shows up as progress gone backwards.
     kill_test.py --program build/release/apps/highrise/highrise [-n 1000] [--seed 1]
                  [--data-dir DIR] [--keep]
 
-Prints one line per failed round and a summary; exits 1 when any round failed, 2 when the game
-does not run at all. The store's schema is not assumed: any table with (key, value) rows is read.
+Rounds go on until N of them were killed (a run may end before its kill moment: it is checked
+too). Prints one line per failed round and a summary; exits 1 when any round failed, 2 when the
+game does not run at all. The store's schema is not assumed: any table with (key, value) rows is read.
 """
 import argparse
 import os
@@ -68,7 +69,7 @@ def level_of(values):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, type=Path, help="the highrise program")
-    parser.add_argument("-n", type=int, default=1000, help="rounds, each ending in a kill")
+    parser.add_argument("-n", type=int, default=1000, help="kills: rounds ended by SIGKILL")
     parser.add_argument("--seed", type=int, default=1, help="seed of the kill moments")
     parser.add_argument("--data-dir", type=Path, help="the data directory (default: a new one)")
     parser.add_argument("--keep", action="store_true", help="keep the data directory")
@@ -96,16 +97,24 @@ def main():
     rng = random.Random(args.seed)
     failures = 0
     finished = 0
-    for round_number in range(1, args.n + 1):
+    kills = 0
+    round_number = 0
+    # Rounds go on until N of them ended in a kill: a run that ends before its kill moment (a
+    # shorter level, say) is checked all the same but not counted as a kill.
+    while kills < args.n:
+        round_number += 1
         delay = rng.uniform(0.0, run_seconds)
         process = subprocess.Popen(command(args.program, data_dir, level_of(before)), env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        killed = False
         try:
             process.wait(timeout=delay)
-            finished += 1  # ended before its kill came
+            finished += 1
         except subprocess.TimeoutExpired:
             process.send_signal(signal.SIGKILL)
             process.wait()
+            killed = True
+            kills += 1
         integrity, after = read_store(store)
         problems = []
         if integrity != "ok":
@@ -115,13 +124,14 @@ def main():
                 problems.append(f"{key} went back from {before.get(key, 0)} to {after.get(key, 0)}")
         if problems:
             failures += 1
-            print(f"round {round_number} (killed after {delay:.3f} s): " + "; ".join(problems))
+            how = f"killed after {delay:.3f} s" if killed else "ended by itself"
+            print(f"round {round_number} ({how}): " + "; ".join(problems))
         else:
             before = after
-    survived = args.n - failures
-    print(f"kill test: {survived} of {args.n} kills survived (integrity ok, progress kept); "
-          f"{finished} runs ended before their kill; whole run {run_seconds:.2f} s; "
-          f"stored LevelsWon {before.get('LevelsWon', 0)}, Unlocked {before.get('Unlocked', 0)}")
+    print(f"kill test: {kills - failures} of {kills} kills survived (integrity ok, progress kept); "
+          f"{round_number} rounds, {finished} of them ended before their kill; whole run "
+          f"{run_seconds:.2f} s; stored LevelsWon {before.get('LevelsWon', 0)}, "
+          f"Unlocked {before.get('Unlocked', 0)}")
     if not args.keep and args.data_dir is None:
         for path in sorted(data_dir.rglob("*"), reverse=True):
             path.rmdir() if path.is_dir() else path.unlink()
