@@ -82,9 +82,9 @@ private:
   friend class GameObject;
 
   void Adopt(std::unique_ptr<GameObject> object);
-  // Takes the object out of the scene (and out of the roots, if it is one) in constant time:
-  // a root leaves a hole that the next look at the roots closes up, so unloading N roots is
-  // linear and the remaining roots keep their order.
+  // Takes the object out of the scene (and out of the roots, if it is one) in constant time on
+  // average: a root leaves a hole that the next look at the roots closes up, so unloading N
+  // roots is linear and the remaining roots keep their order.
   std::unique_ptr<GameObject> Release(GameObject& object);
   void RemoveRoot(const Transform& root);
   // Closes the holes Release left, keeping the order (and the slots, when they are kept).
