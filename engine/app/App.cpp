@@ -53,15 +53,6 @@ void FindProgramFolder() {
   SDL_free(folder);
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream text;
-  text << file.rdbuf();
-  out = text.str();
-  return !file.bad();
-}
-
 class Program {
 public:
   Program(const AppSettings& settings, const ScenarioScript* script)
@@ -273,8 +264,9 @@ int RunApp(const std::vector<std::string_view>& arguments) {
   ScenarioScript script;
   if (!settings.scriptFile.empty()) {
     std::string text;
-    if (!ReadFile(settings.scriptFile, text)) {
-      PrintError("cannot read the script " + settings.scriptFile.string());
+    std::string reason;
+    if (!ScenarioScript::ReadFile(settings.scriptFile.string(), text, reason)) {
+      PrintError("cannot read the script " + settings.scriptFile.string() + ": " + reason);
       return 2;
     }
     std::vector<ScenarioError> errors;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/CharConv.h"
+#include "engine/core/MappedFile.h"
 #include "engine/core/Str.h"
 
 namespace hr {
@@ -341,6 +342,21 @@ private:
   ScenarioCommand& command_;
 };
 
+// The line with each NUL byte written as \0, without its blanks at either end, so that the
+// error message shows all of it.
+std::string ShowNulBytes(std::string_view line) {
+  std::size_t first = 0;
+  std::size_t end = line.size();
+  while (first < end && IsBlank(line[first])) ++first;
+  while (end > first && IsBlank(line[end - 1])) --end;
+  std::string shown;
+  for (const char c : line.substr(first, end - first)) {
+    if (c == '\0') shown += "\\0";
+    else shown.push_back(c);
+  }
+  return shown;
+}
+
 }  // namespace
 
 const char* CompareOpText(CompareOp op) {
@@ -373,6 +389,10 @@ ScenarioScript ScenarioScript::Parse(std::string_view text, std::vector<Scenario
     ScenarioCommand command;
     command.line = lineNumber;
     std::string error;
+    if (line.find('\0') != line.npos) {
+      errors.push_back({lineNumber, ShowNulBytes(line), "a NUL byte; scripts are text"});
+      continue;
+    }
     if (!Tokenize(line, tokens, command.source, error)) {
       errors.push_back({lineNumber, command.source, error});
       continue;
@@ -386,6 +406,10 @@ ScenarioScript ScenarioScript::Parse(std::string_view text, std::vector<Scenario
     script.commands.push_back(std::move(command));
   }
   return script;
+}
+
+bool ScenarioScript::ReadFile(const std::string& path, std::string& text, std::string& error) {
+  return ReadRegularFile(path, kFileLimitBytes, text, error);
 }
 
 bool ScenarioScript::Uses(ScenarioCommandKind kind) const {

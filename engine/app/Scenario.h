@@ -2,6 +2,7 @@
 // language is described in docs/SCENARIOS.md; this is its parsed form and the parser.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,12 +79,17 @@ struct ScenarioError {
 
 struct ScenarioScript {
   static constexpr double kDefaultTimeoutSeconds = 30.0;
+  // Script files larger than this are refused unread (4 MB; a long script is a few kilobytes).
+  static constexpr std::size_t kFileLimitBytes = std::size_t{4} << 20;
 
   std::vector<ScenarioCommand> commands;
 
-  // Parses a whole script. Every line that does not parse adds one error; the script is only
-  // to be run when there are none.
+  // Parses a whole script. Every line that does not parse adds one error (a NUL byte too: it is
+  // shown as \0); the script is only to be run when there are none.
   static ScenarioScript Parse(std::string_view text, std::vector<ScenarioError>& errors);
+  // Reads a script file whole: only a regular file of at most kFileLimitBytes (a FIFO or a
+  // device is refused without waiting on it). False with the reason in `error`.
+  static bool ReadFile(const std::string& path, std::string& text, std::string& error);
   bool Uses(ScenarioCommandKind kind) const;
 };
 

@@ -21,6 +21,8 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   GameObject* raw = object.get();
   Adopt(std::move(object));
   raw->transform_.parent_ = nullptr;
+  CompactRoots();
+  if (rootSlotsValid_) rootSlots_[&raw->transform_] = roots_.size();
   roots_.push_back(&raw->transform_);
   raw->activeInHierarchy_ = true;
   if (parent) raw->transform_.SetParent(parent, false);
@@ -44,11 +46,55 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
     objectIndex_[objects_[index].get()] = index;
   }
   objects_.pop_back();
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), &object.transform_), roots_.end());
+  // A child is not among the roots (a subtree is released with its parents still set).
+  if (object.transform_.GetParent() == nullptr) RemoveRoot(object.transform_);
   return owned;
 }
 
+void Scene::RemoveRoot(const Transform& root) {
+  const auto slotOf = [&]() -> std::size_t {
+    const auto it = rootSlots_.find(&root);
+    if (it == rootSlots_.end() || it->second >= roots_.size() || roots_[it->second] != &root) {
+      return roots_.size();
+    }
+    return it->second;
+  };
+  std::size_t slot = rootSlotsValid_ ? slotOf() : roots_.size();
+  // With every root in the table, a miss means this is no root (a child just unlinked, say).
+  if (slot == roots_.size() && rootSlotsValid_ && rootSlots_.size() == roots_.size() - rootHoles_) {
+    return;
+  }
+  if (slot == roots_.size()) {
+    // The slots are missing or out of date (Transform edited the list, or Runtime appended to
+    // it): made again, once, and kept for the releases that follow.
+    rootSlots_.clear();
+    rootSlots_.reserve(roots_.size());
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+      if (roots_[i]) rootSlots_[roots_[i]] = i;
+    }
+    rootSlotsValid_ = true;
+    slot = slotOf();
+    if (slot == roots_.size()) return;  // not a root of this scene
+  }
+  rootSlots_.erase(&root);
+  roots_[slot] = nullptr;
+  ++rootHoles_;
+}
+
+void Scene::CompactRoots() const {
+  if (rootHoles_ == 0) return;
+  std::size_t kept = 0;
+  for (Transform* root : roots_) {
+    if (!root) continue;
+    if (rootSlotsValid_) rootSlots_[root] = kept;
+    roots_[kept++] = root;
+  }
+  roots_.resize(kept);
+  rootHoles_ = 0;
+}
+
 GameObject* Scene::FindPath(std::string_view path) const {
+  CompactRoots();
   while (!path.empty() && path.front() == '/') path.remove_prefix(1);
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
@@ -81,10 +127,12 @@ template <class Fn> GameObject* FindActive(const std::vector<Transform*>& roots,
 }  // namespace
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
+  CompactRoots();
   return FindActive(roots_, [&](const GameObject& o) { return o.CompareTag(tag); });
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+  CompactRoots();
   FindActive(roots_, [&](GameObject& o) {
     if (o.CompareTag(tag)) out.push_back(&o);
     return false;
@@ -92,6 +140,7 @@ void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
 }
 
 GameObject* Scene::FindByName(std::string_view name) const {
+  CompactRoots();
   return FindActive(roots_, [&](const GameObject& o) { return o.GetName() == name; });
 }
 

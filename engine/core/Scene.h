@@ -42,8 +42,17 @@ public:
   // A new active object at the root or under `parent` (which must be of this scene).
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
-  const std::vector<Transform*>& GetRootTransforms() const { return roots_; }
-  std::vector<Transform*>& MutableRootTransforms() { return roots_; }
+  // The root objects' transforms in hierarchy order (never null).
+  const std::vector<Transform*>& GetRootTransforms() const {
+    CompactRoots();
+    return roots_;
+  }
+  // The same list for Transform to edit (reparenting, sibling order).
+  std::vector<Transform*>& MutableRootTransforms() {
+    CompactRoots();
+    rootSlotsValid_ = false;
+    return roots_;
+  }
   std::size_t GetObjectCount() const { return objects_.size(); }
 
   // The object at "Root/Child/Name", active or not; or null.
@@ -73,7 +82,13 @@ private:
   friend class GameObject;
 
   void Adopt(std::unique_ptr<GameObject> object);
+  // Takes the object out of the scene (and out of the roots, if it is one) in constant time on
+  // average: a root leaves a hole that the next look at the roots closes up, so unloading N
+  // roots is linear and the remaining roots keep their order.
   std::unique_ptr<GameObject> Release(GameObject& object);
+  void RemoveRoot(const Transform& root);
+  // Closes the holes Release left, keeping the order (and the slots, when they are kept).
+  void CompactRoots() const;
 
   Runtime& runtime_;
   std::string name_;
@@ -82,7 +97,14 @@ private:
   std::vector<std::uint32_t> changedTransformTags_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owning, in no particular order
   std::unordered_map<const GameObject*, std::size_t> objectIndex_;
-  std::vector<Transform*> roots_;                     // in hierarchy order
+  // In hierarchy order; released roots are null until CompactRoots, which every reader of the
+  // list calls first (Runtime appends to it directly, as a friend: that only adds at the end).
+  mutable std::vector<Transform*> roots_;
+  mutable std::size_t rootHoles_ = 0;
+  // Where each root sits in roots_, made on the first release of a root and kept while only
+  // this class edits the list; MutableRootTransforms drops it.
+  mutable std::unordered_map<const Transform*, std::size_t> rootSlots_;
+  mutable bool rootSlotsValid_ = false;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
 };
 

@@ -1,10 +1,9 @@
 #include "engine/scenes/JsonDocument.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
-#include <memory>
 
+#include "engine/core/MappedFile.h"
 #include "engine/core/Str.h"
 
 namespace hr {
@@ -158,6 +157,15 @@ private:
 
 bool JsonDocument::Parse(std::string_view text, JsonDocument& out, JsonParseError& error) {
   out = JsonDocument();
+  // The parser takes a NUL byte for the end of the text and would drop what follows in silence.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    const std::string_view before = text.substr(0, nul);
+    const std::size_t lastNewline = before.rfind('\n');
+    error.line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    error.column = static_cast<int>(lastNewline == std::string_view::npos ? nul + 1 : nul - lastNewline);
+    error.message = "a NUL byte; the file must be text";
+    return false;
+  }
   int newlines = 0;
   JsonLineRecorder recorder(out, newlines, text);
   const LineCountingIterator first(text.data(), &newlines);
@@ -184,18 +192,10 @@ bool JsonDocument::Parse(std::string_view text, JsonDocument& out, JsonParseErro
 bool JsonDocument::Load(const std::filesystem::path& file, std::string_view name,
                         JsonDocument& out, std::string& error) {
   out = JsonDocument();
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"),
-                                                               &std::fclose);
-  if (!stream) {
-    error = Str(name, ": cannot open ", file.string());
-    return false;
-  }
   std::string text;
-  char buffer[1 << 16];
-  std::size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) text.append(buffer, count);
-  if (std::ferror(stream.get())) {
-    error = Str(name, ": cannot read ", file.string());
+  std::string reason;
+  if (!ReadRegularFile(file.string(), kFileLimitBytes, text, reason)) {
+    error = Str(name, ": cannot read ", file.string(), ": ", reason);
     return false;
   }
   JsonParseError parseError;

@@ -2,6 +2,7 @@
 // so that scene and template errors can point at the line that is wrong.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,11 +29,17 @@ public:
   JsonDocument(const JsonDocument&) = delete;
   JsonDocument& operator=(const JsonDocument&) = delete;
 
-  // Parses `text` (// and /* */ comments allowed, duplicate keys refused). On failure `out` is
-  // left empty and `error` says where and why.
+  // Scene, template and build list files larger than this are refused unread (64 MB; the
+  // largest level is well under 1 MB).
+  static constexpr std::size_t kFileLimitBytes = std::size_t{64} << 20;
+
+  // Parses `text` (// and /* */ comments allowed, duplicate keys and NUL bytes refused). On
+  // failure `out` is left empty and `error` says where and why.
   static bool Parse(std::string_view text, JsonDocument& out, JsonParseError& error);
   // Reads and parses a file; false with one finished message ("scenes/a.json:3:7: bad JSON:
-  // ...") in `error`. `name` is how messages call the file (its content path).
+  // ...") in `error`. `name` is how messages call the file (its content path). Only a regular
+  // file of at most kFileLimitBytes is read ("scenes/a.json: cannot read PATH: not a regular
+  // file (a FIFO)"); a FIFO or a device is refused without waiting on it.
   static bool Load(const std::filesystem::path& file, std::string_view name, JsonDocument& out,
                    std::string& error);
 

@@ -48,21 +48,12 @@ void ReloadActiveScene(Runtime& runtime) {
   runtime.RequestLoad(SceneRequest::ByName(name));
 }
 
-bool LoadSceneFile(Runtime& runtime, std::string_view contentPath, Scene& into,
-                   std::string_view expectedName) {
-  const auto started = std::chrono::steady_clock::now();
-  const std::filesystem::path file = runtime.GetAssets().Resolve(contentPath);
-  if (file.empty()) {
-    Log::Error(Str(contentPath, ": the scene file is missing"));
-    return false;
-  }
-  JsonDocument document;
-  std::string error;
-  if (!JsonDocument::Load(file, contentPath, document, error)) {
-    Log::Error(error);
-    Log::Error(Str("scene ", contentPath, " not loaded"));
-    return false;
-  }
+namespace {
+
+// Builds a parsed scene file into `into`; `started` is when its loading began (for the log line).
+bool BuildSceneDocument(Runtime& runtime, const JsonDocument& document, std::string_view contentPath,
+                        Scene& into, std::string_view expectedName,
+                        std::chrono::steady_clock::time_point started) {
   const nlohmann::json& root = document.Root();
   if (!expectedName.empty() && root.is_object()) {
     const auto it = root.find("scene");
@@ -87,6 +78,39 @@ bool LoadSceneFile(Runtime& runtime, std::string_view contentPath, Scene& into,
                   static_cast<int>(milliseconds + 0.5), " ms"));
   }
   return built;
+}
+
+}  // namespace
+
+bool LoadSceneFile(Runtime& runtime, std::string_view contentPath, Scene& into,
+                   std::string_view expectedName) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::filesystem::path file = runtime.GetAssets().Resolve(contentPath);
+  if (file.empty()) {
+    Log::Error(Str(contentPath, ": the scene file is missing"));
+    return false;
+  }
+  JsonDocument document;
+  std::string error;
+  if (!JsonDocument::Load(file, contentPath, document, error)) {
+    Log::Error(error);
+    Log::Error(Str("scene ", contentPath, " not loaded"));
+    return false;
+  }
+  return BuildSceneDocument(runtime, document, contentPath, into, expectedName, started);
+}
+
+bool LoadSceneText(Runtime& runtime, std::string_view text, std::string_view contentPath,
+                   Scene& into) {
+  const auto started = std::chrono::steady_clock::now();
+  JsonDocument document;
+  JsonParseError error;
+  if (!JsonDocument::Parse(text, document, error)) {
+    Log::Error(DescribeParseError(contentPath, error));
+    Log::Error(Str("scene ", contentPath, " not loaded"));
+    return false;
+  }
+  return BuildSceneDocument(runtime, document, contentPath, into, {}, started);
 }
 
 }  // namespace hr

@@ -36,5 +36,9 @@ void ReloadActiveScene(Runtime& runtime);
 // frame. `expectedName` (when given) is checked against the file's "scene" name.
 bool LoadSceneFile(Runtime& runtime, std::string_view contentPath, Scene& into,
                    std::string_view expectedName = {});
+// The same for the text of a scene file that is already in memory (tools, the fuzz targets);
+// `contentPath` is how its messages name it.
+bool LoadSceneText(Runtime& runtime, std::string_view text, std::string_view contentPath,
+                   Scene& into);
 
 }  // namespace hr

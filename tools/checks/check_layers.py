@@ -113,6 +113,8 @@ tests/gameflow         : * tests/support
 tests/missions/*       : * tests/support tests/missions/support
   + missions[GameKitHooks.h] : fixtures install the game's kit hooks, as the program does
 tests/support          :
+tests/fuzz             : engine/core engine/scenes
+  + engine/app[Scenario.h ScenarioRunner.h] : the script target reads scripts as the program does
 tests/missions/support : engine/core engine/animation engine/audio engine/scenes engine/ui gameflow
                          missions/objectives platform/kit
   + tests/platform/kit : the kit tests' stand-in weapon

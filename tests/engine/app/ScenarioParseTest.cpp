@@ -1,6 +1,12 @@
 // The scenario language: every command, quoting and comments, and how bad lines are reported.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/app/Scenario.h"
 
 namespace hr {
@@ -198,6 +204,37 @@ TEST(ScenarioParse, EveryBadLineIsReportedInTheUsualForm) {
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0].Format(), "scenario: line 1: wait x: \"x\" is not a number of seconds");
   EXPECT_EQ(errors[1].Format(), "scenario: line 3: fly: unknown command \"fly\"");
+}
+
+// A NUL byte would end the printed message early: the line is refused and shown whole.
+TEST(ScenarioParse, ANulByteIsAnErrorAtItsLineShownWhole) {
+  std::vector<ScenarioError> errors;
+  const std::string text("wait 1\n  expect log \"a\0b\"  \nframes 1\n\0", 38);
+  const ScenarioScript script = ScenarioScript::Parse(text, errors);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].Format(), "scenario: line 2: expect log \"a\\0b\": a NUL byte; scripts are text");
+  EXPECT_EQ(errors[1].line, 4);
+  EXPECT_EQ(script.commands.size(), 2u);
+}
+
+TEST(ScenarioParse, OnlyRegularFilesUpToTheLimitAreRead) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("highrise-script-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+  std::ofstream(folder / "huge.txt") << "wait 1\n";
+  fs::resize_file(folder / "huge.txt", ScenarioScript::kFileLimitBytes + 1);
+  std::ofstream(folder / "fine.txt") << "wait 1\n";
+
+  std::string text;
+  std::string error;
+  EXPECT_FALSE(ScenarioScript::ReadFile((folder / "pipe.txt").string(), text, error));
+  EXPECT_EQ(error, "not a regular file (a FIFO)");
+  EXPECT_FALSE(ScenarioScript::ReadFile((folder / "huge.txt").string(), text, error));
+  EXPECT_EQ(error, "larger than the limit of 4 MB (4194305 bytes)");
+  EXPECT_TRUE(ScenarioScript::ReadFile((folder / "fine.txt").string(), text, error)) << error;
+  EXPECT_EQ(text, "wait 1\n");
+  fs::remove_all(folder);
 }
 
 }  // namespace

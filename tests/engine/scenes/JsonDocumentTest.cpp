@@ -42,7 +42,7 @@ TEST(JsonDocumentTest, LinesSurviveMovingTheDocument) {
 // The column is where the parser stopped: the last character it read.
 TEST(JsonDocumentTest, BadJsonNamesLineAndColumn) {
   struct Case {
-    const char* text;
+    std::string_view text;
     int line;
     int column;
     const char* reason;
@@ -57,6 +57,9 @@ TEST(JsonDocumentTest, BadJsonNamesLineAndColumn) {
       {"{ \"a\": 1 } trailing", 1, 14, "expected end of input"},
       {"{ \"a\": 1, /* never closed", 1, 26, "comment"},
       {"{ \"twice\": 1,\n  \"twice\": 2 }", 2, 0, "duplicate key \"twice\""},
+      // The parser would take a NUL for the end of the text and drop the rest unread.
+      {std::string_view("{ \"a\": 1 }\n\0{ \"b\": 2 }", 22), 2, 1, "a NUL byte"},
+      {std::string_view("{ \"a\": \"x\0y\" }", 14), 1, 10, "a NUL byte"},
   };
   for (const Case& c : cases) {
     JsonDocument document;
