@@ -66,6 +66,31 @@ def barrier(name, x, y, z):
             "scale": [r(x[1] - x[0]), r(y[1] - y[0]), r(z[1] - z[0])], "components": [{"type": "BoxCollider"}]}
 
 
+CRATE_MODEL, CRATE_SIZE = "models/props/crate.glb", 1.2   # the model is a 1.2 m cube on its base
+
+
+def crates(name, x, y, z):
+    """Crates filling the ranges x, y, z: the box's collider as before, drawn by the crate model,
+    one crate per square along the longer side (stretched to fit). The models are children of
+    the collider's object, so their positions and scales are in its unit box."""
+    obj = box(name, x, y, z, None)
+    obj["components"] = [{"type": "BoxCollider"}]
+    w, h, d = x[1] - x[0], y[1] - y[0], z[1] - z[0]
+    along = 0 if w >= d else 2
+    count = max(1, round(max(w, d) / min(w, d)))
+    children = []
+    for i in range(count):
+        scale = [w / CRATE_SIZE, h / CRATE_SIZE, d / CRATE_SIZE]
+        scale[along] /= count
+        position = [0.0, -0.5, 0.0]
+        position[along] = (i + 0.5) / count - 0.5
+        children.append({"name": f"{name} {i}", "position": [r(p) for p in position],
+                         "scale": [r(s / o) for s, o in zip(scale, (w, h, d))],
+                         "components": [{"type": "MeshRenderer", "model": CRATE_MODEL, "isStatic": True}]})
+    obj["children"] = children
+    return obj
+
+
 # [SECTION] Coplanar faces
 # Two boxes whose faces lie in one plane and overlap flicker where they meet (the depth test
 # cannot order them). The writer insets one of the two faces a few millimetres, choosing the

@@ -24,7 +24,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[2] / "tools" / "levelgen"))
-from scenegen import box, cylinder, dump, group, r, write  # noqa: E402
+from scenegen import box, crates, cylinder, dump, group, r, write  # noqa: E402
 
 # [SECTION] The measures other pieces are built to
 STOREY = 3.2                      # ground floor to upper deck
@@ -310,7 +310,7 @@ def office():
         box("Plan Table", (-22.5, -20.5), (y0, y0 + 0.85), (35.0, 36.2), FRAME),
         box("Plan Sheet", (-22.3, -20.7), (y0 + 0.85, y0 + 0.87), (35.1, 36.1), SCREEN, False),
         box("Lockers", (-16.25, -15.65), (y0, y0 + 2.0), (35.5, 39.2), STEEL),
-        box("Charge Crate", (-20.4, -18.6), (y0, y0 + 0.6), (38.4, 39.3), AMBER),
+        crates("Charge Crate", (-20.4, -18.6), (y0, y0 + 0.6), (38.4, 39.3)),
         box("Ceiling Lamp", (-21.0, -18.0), (y1 - 0.06, y1), (35.5, 36.0), PANEL, False),
     ]
     return group("Site Office", parts)
