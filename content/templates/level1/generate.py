@@ -64,6 +64,12 @@ AMBER, CONCRETE = "materials/amber.json", "materials/concrete.json"
 PAINTS = ["car_red", "car_blue", "car_white", "car_yellow", "car_white", "car_blue", "car_red"]
 
 
+def unseen(obj):
+    """A box of box() kept solid but not drawn (shots still hit it)."""
+    obj["components"] = [c for c in obj["components"] if c["type"] != "MeshRenderer"]
+    return obj
+
+
 def barrier(name, x, y, z):
     """An unseen solid box spanning the ranges x, y, z, on layer 10: it stops bodies, while shots
     and the aim (which never look at layer 10) pass where the eye sees through."""
@@ -424,7 +430,9 @@ def outside():
     far = 1010.0
     parts = [
         box("Ground", (-far, far), (-0.9, -0.45), (-300, 300), GROUND, False),
-        box("Forecourt", (-30, 30), (-0.4, 0), (FORECOURT_Z[0] - 8.0, FORECOURT_Z[1] - 0.3), PAVING),
+        # The forecourt is drawn from the kerb's back; the kerb's strip of it stays solid, unseen.
+        box("Forecourt", (-30, 30), (-0.4, 0), (STREET_Z[1] + 0.2, FORECOURT_Z[1] - 0.3), PAVING),
+        unseen(box("Forecourt Edge", (-30, 30), (-0.4, 0), (STREET_Z[1], STREET_Z[1] + 0.2), PAVING)),
         box("Street", (-far, far), (-0.45, -0.15), STREET_Z, ASPHALT),
         box("Kerb", (-far, far), (-0.4, 0), (STREET_Z[1], STREET_Z[1] + 0.2), CONCRETE, False),
         box("Sidewalk West", (-far, -30), (-0.4, 0), (STREET_Z[1] + 0.2, 0), PAVING, False),
