@@ -1,6 +1,7 @@
-"""The pieces every level generator builds scene files from: boxes, cylinders and groups as
-scene-file objects, and the writer that lays them out one object a line under a header comment.
-Imported by the generate.py scripts beside the levels' templates (content/templates/*/)."""
+"""The pieces every level generator builds scene files from: boxes, cylinders, crates and groups
+as scene-file objects, and the writer that sets coplanar box faces apart and lays the objects out
+one a line under a header comment. Imported by the generate.py scripts beside the levels'
+templates (content/templates/*/) and by tools/levelgen/offices.py."""
 import json
 
 
