@@ -474,7 +474,8 @@ def balconies():
     (bx0, bx1), (bz0, bz1) = BALCONY_X, BALCONY_Z
     (nx0, nx1) = NEIGHBOUR_BALCONY_X
     (pz0, pz1) = PLANK_Z
-    parts = [box("Balcony", (bx0 - 0.2, bx1), (y - 0.3, y), (bz0, bz1), CONCRETE),
+    # from the floor's edge under the door (X1), so its top meets the floor's and does not overlap it
+    parts = [box("Balcony", (X1, bx1), (y - 0.3, y), (bz0, bz1), CONCRETE),
              box("Neighbour Balcony", (nx0, nx1), (y - 0.3, y), (bz0, bz1), CONCRETE),
              box("Plank", (GAP[0] - 0.3, GAP[1] + 0.3), (y - 0.06, y + 0.04), PLANK_Z, WOOD),
              box("Plank Stripe South", (GAP[0], GAP[1]), (y + 0.04, y + 0.045), (pz0, pz0 + 0.12), HAZARD, False),

@@ -24,7 +24,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[2] / "tools" / "levelgen"))
-from scenegen import box, cylinder, dump, group, r, write  # noqa: E402
+from scenegen import box, crates, cylinder, dump, group, r, write  # noqa: E402
 
 # [SECTION] The measures other pieces are built to
 STOREY = 3.2                      # ground floor to upper deck
@@ -62,6 +62,12 @@ FRAME, GLASS, STEEL, SCREEN, PANEL, PAVING = ("materials/lobby/frame.json", "mat
                                               "materials/lobby/light_panel.json", "materials/lobby/plaza.json")
 AMBER, CONCRETE = "materials/amber.json", "materials/concrete.json"
 PAINTS = ["car_red", "car_blue", "car_white", "car_yellow", "car_white", "car_blue", "car_red"]
+
+
+def unseen(obj):
+    """A box of box() kept solid but not drawn (shots still hit it)."""
+    obj["components"] = [c for c in obj["components"] if c["type"] != "MeshRenderer"]
+    return obj
 
 
 def barrier(name, x, y, z):
@@ -310,7 +316,7 @@ def office():
         box("Plan Table", (-22.5, -20.5), (y0, y0 + 0.85), (35.0, 36.2), FRAME),
         box("Plan Sheet", (-22.3, -20.7), (y0 + 0.85, y0 + 0.87), (35.1, 36.1), SCREEN, False),
         box("Lockers", (-16.25, -15.65), (y0, y0 + 2.0), (35.5, 39.2), STEEL),
-        box("Charge Crate", (-20.4, -18.6), (y0, y0 + 0.6), (38.4, 39.3), AMBER),
+        crates("Charge Crate", (-20.4, -18.6), (y0, y0 + 0.6), (38.4, 39.3)),
         box("Ceiling Lamp", (-21.0, -18.0), (y1 - 0.06, y1), (35.5, 36.0), PANEL, False),
     ]
     return group("Site Office", parts)
@@ -424,7 +430,9 @@ def outside():
     far = 1010.0
     parts = [
         box("Ground", (-far, far), (-0.9, -0.45), (-300, 300), GROUND, False),
-        box("Forecourt", (-30, 30), (-0.4, 0), (FORECOURT_Z[0] - 8.0, FORECOURT_Z[1] - 0.3), PAVING),
+        # The forecourt is drawn from the kerb's back; the kerb's strip of it stays solid, unseen.
+        box("Forecourt", (-30, 30), (-0.4, 0), (STREET_Z[1] + 0.2, FORECOURT_Z[1] - 0.3), PAVING),
+        unseen(box("Forecourt Edge", (-30, 30), (-0.4, 0), (STREET_Z[1], STREET_Z[1] + 0.2), PAVING)),
         box("Street", (-far, far), (-0.45, -0.15), STREET_Z, ASPHALT),
         box("Kerb", (-far, far), (-0.4, 0), (STREET_Z[1], STREET_Z[1] + 0.2), CONCRETE, False),
         box("Sidewalk West", (-far, -30), (-0.4, 0), (STREET_Z[1] + 0.2, 0), PAVING, False),

@@ -26,7 +26,7 @@ import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[2] / "tools" / "levelgen"))
-from scenegen import box, cylinder, group, r, write  # noqa: E402
+from scenegen import box, crates, cylinder, group, r, write  # noqa: E402
 from texgen import RATE, fractal, write_png, write_wav  # noqa: E402
 
 # [SECTION] The measures other pieces are built to
@@ -179,9 +179,9 @@ def cover():
     parts += ac_unit("AC South East", (4.0, 6.6), (2.0, 3.7))
     parts += ac_unit("AC North", (2.0, 5.0), (31.0, 32.6))
     parts += ac_unit("AC Mast", (16.0, 20.0), (38.0, 41.0), 1.6)
-    parts += [box("Crates South", (-3.4, -1.2), (0, 1.1), (10.0, 11.4), CRATE),
-              box("Crate Top", (-3.0, -2.0), (1.1, 1.7), (10.2, 11.2), CRATE),
-              box("Crates Middle", (2.0, 3.4), (0, 1.1), (16.0, 17.4), CRATE),
+    parts += [crates("Crates South", (-3.4, -1.2), (0, 1.1), (10.0, 11.4)),
+              crates("Crate Top", (-3.0, -2.0), (1.1, 1.7), (10.2, 11.2)),
+              crates("Crates Middle", (2.0, 3.4), (0, 1.1), (16.0, 17.4)),
               box("Vent Stack", (8.4, 9.6), (0, 1.8), (9.4, 10.6), METAL),
               cylinder("Vent Cowl", (9.0, 2.0, 10.0), 0.75, 0.4, "y", METAL),
               box("Tank Plinth", (-6.5, -2.5), (0, 0.6), (24.0, 28.0), COPING),

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 
@@ -110,7 +113,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 TEST(GeneratedSoundsTest, TheGeneratorWritesTheSameBytesEveryTime) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "hr_generated_sounds_test";
+      std::filesystem::temp_directory_path() /
+      ("hr_generated_sounds_test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string tool = HR_MAKE_SOUNDS;
   const std::string command = "\"" + tool + "\" \"" + dir.string() + "\" shotgun explosion";
@@ -128,7 +132,8 @@ TEST(GeneratedSoundsTest, TheGeneratorWritesTheSameBytesEveryTime) {
 // The committed music is what its sources render: a change to the sequencer or the pieces that
 // was not rendered again into content/music fails here (where the encoder is installed).
 TEST(GeneratedSoundsTest, TheCommittedMusicIsWhatTheSequencerRenders) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hr_music_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+      ("hr_music_test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string command =
       std::string("\"") + HR_MAKE_MUSIC + "\" \"" + dir.string() + "\" title play";
