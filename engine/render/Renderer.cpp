@@ -37,7 +37,7 @@ glm::ivec2 Renderer::GetDrawableSize() const {
 
 void Renderer::SetResolutionScale(float scale) {
   if (std::isnan(scale)) {
-    Log::Warn("render: a resolution scale that is not a number is ignored");
+    Log::WarnOnce("render:scale-nan", "render: a resolution scale that is not a number is ignored");
     return;
   }
   resolutionScale_ = std::clamp(scale, kMinResolutionScale, 1.0f);
