@@ -12,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Str.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/Store.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -68,10 +70,10 @@ void SettingsPanel::ApplyStored() {
   ApplyControls(values);
   // The touch controls read the same switch from the UI, so one call moves both.
   if (hr::UiSystem* ui = GetRuntime().GetService<hr::UiSystem>()) ui->SetSafeAreaEnabled(values.safeArea);
-  if (values.resolutionScale < 1.0f && !reportedResolution_) {
-    reportedResolution_ = true;
-    hr::Log::Info(hr::Str("settings: resolution scale ", std::lround(values.resolutionScale * 100),
-                          "% is kept; the renderer draws at full resolution for now"));
+  // The next frame's scene is drawn at this share of the screen's pixels; without a renderer
+  // (a test's runtime) there is nothing to apply it to.
+  if (hr::RenderSystem* render = GetRuntime().GetService<hr::RenderSystem>()) {
+    render->GetRenderer().SetResolutionScale(values.resolutionScale);
   }
 }
 

@@ -30,7 +30,8 @@ public:
   bool IsOpen() const;
 
   // Applies the stored settings now: the music and effects volumes, the look sensitivity and the
-  // handedness of the touch controls, the safe area, the scene's shadows and point lights.
+  // handedness of the touch controls, the safe area, the scene's shadows and point lights, and
+  // the renderer's resolution scale.
   void ApplyStored();
 
   void OnStart() override;
@@ -53,7 +54,6 @@ private:
     bool leftHanded;
   };
   std::vector<AuthoredLayout> layouts_;
-  bool reportedResolution_ = false;
 };
 
 // One row of the settings screen: a slider (percent settings) or a toggle (switches), and an

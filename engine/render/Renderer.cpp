@@ -1,5 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Str.h"
 #include "engine/render/NullRenderer.h"
@@ -30,6 +33,14 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 glm::ivec2 Renderer::GetDrawableSize() const {
   const WindowSize size = window_.GetDrawableSize();
   return {size.width, size.height};
+}
+
+void Renderer::SetResolutionScale(float scale) {
+  if (std::isnan(scale)) {
+    Log::WarnOnce("render:scale-nan", "render: a resolution scale that is not a number is ignored");
+    return;
+  }
+  resolutionScale_ = std::clamp(scale, kMinResolutionScale, 1.0f);
 }
 
 bool NullRenderer::CaptureFrame(Image&) { return false; }

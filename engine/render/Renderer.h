@@ -16,6 +16,9 @@ namespace hr {
 
 class Window;
 
+// The lowest share of the window's pixels the 3D scene is drawn at (Renderer::SetResolutionScale).
+inline constexpr float kMinResolutionScale = 0.5f;
+
 class Renderer {
 public:
   virtual ~Renderer() = default;
@@ -43,6 +46,12 @@ public:
   // Size of what this renderer draws into, in pixels.
   glm::ivec2 GetDrawableSize() const;
 
+  // Share of the window's pixels the 3D scene is drawn at from the next frame, clamped to
+  // 0.5..1; the scene is then stretched to the window and the 2D layer drawn on top at full
+  // size. A value that is not a number keeps the current scale, with one log line.
+  void SetResolutionScale(float scale);
+  float GetResolutionScale() const { return resolutionScale_; }
+
   const FramePlan& GetLastFrame() const { return planner_.GetPlan(); }
   const FrameStats& GetLastStats() const { return planner_.GetPlan().stats; }
   std::uint64_t GetFrameCount() const { return frameCount_; }
@@ -58,6 +67,7 @@ protected:
 private:
   FramePlanner planner_;
   std::uint64_t frameCount_ = 0;
+  float resolutionScale_ = 1.0f;
 };
 
 // The GL renderer for a window with a GL context, the headless twin for a headless window.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Light.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/NullWindow.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/store/Store.h"
 #include "engine/ui/UiSystem.h"
 #include "gameflow/SettingsPanel.h"
@@ -166,6 +170,23 @@ TEST_F(GameSettingsTest, ThePanelAppliesTheStoredSettingsAndRestoresWhatTheScene
   GameSettings::Write(store, Setting::MusicVolume, 50);
   panel->ApplyStored();
   EXPECT_FALSE(lamp->IsEnabled());
+  runtime.SetService<hr::Store>(nullptr);
+}
+
+TEST_F(GameSettingsTest, ThePanelSetsTheRenderersResolutionScaleAtOnce) {
+  hr::Runtime runtime;
+  runtime.SetService<hr::Store>(&store);
+  std::unique_ptr<hr::NullWindow> window = hr::CreateNullWindow({.width = 320, .height = 200});
+  hr::NullRenderer renderer(*window);
+  hr::RenderSystem render(runtime, renderer);
+  hr::Scene& scene = runtime.CreateActiveScene("settings");
+  SettingsPanel* panel = scene.CreateObject("Settings")->AddComponent<SettingsPanel>();
+  GameSettings::Write(store, Setting::ResolutionScale, 60);
+  panel->ApplyStored();
+  EXPECT_FLOAT_EQ(renderer.GetResolutionScale(), 0.6f);
+  GameSettings::Write(store, Setting::ResolutionScale, 100);
+  panel->ApplyStored();
+  EXPECT_FLOAT_EQ(renderer.GetResolutionScale(), 1.0f);
   runtime.SetService<hr::Store>(nullptr);
 }
 

@@ -88,6 +88,7 @@ std::string Load(ProcLoader loader) {
   Get(BindFramebuffer, "glBindFramebuffer", loader, missing);
   Get(FramebufferTexture2D, "glFramebufferTexture2D", loader, missing);
   Get(CheckFramebufferStatus, "glCheckFramebufferStatus", loader, missing);
+  Get(BlitFramebuffer, "glBlitFramebuffer", loader, missing);
   Get(FenceSync, "glFenceSync", loader, missing);
   Get(ClientWaitSync, "glClientWaitSync", loader, missing);
   Get(DeleteSync, "glDeleteSync", loader, missing);

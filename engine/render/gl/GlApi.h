@@ -90,6 +90,7 @@ inline PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
 inline PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
 inline PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
 inline PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+inline PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
 inline PFNGLFENCESYNCPROC FenceSync = nullptr;
 inline PFNGLCLIENTWAITSYNCPROC ClientWaitSync = nullptr;
 inline PFNGLDELETESYNCPROC DeleteSync = nullptr;

@@ -1,7 +1,10 @@
 // One frame on GL: the shadow map, each view (its depth pre-pass on a software rasteriser, then
-// its batches material by material), and the 2D layer on top; and the frame read back.
+// its batches material by material), and the 2D layer on top; and the frame read back. Below
+// full resolution the views draw into an offscreen target that is stretched over the window
+// before the 2D layer, so text stays sharp.
 //
 // [SECTION] The frame
+// [SECTION] The scaled scene
 // [SECTION] Views and materials
 // [SECTION] The 2D layer and the read-back
 #include <algorithm>
@@ -99,8 +102,9 @@ void GlRenderer::Draw(const RenderWorld& world, const FramePlan& plan) {
     EnsureShadowMap(plan.shadow.mapSize);
     RenderShadow(plan);
   }
-  BindFramebuffer(GL_FRAMEBUFFER, 0);
+  BeginScene(plan);
   for (const ViewPlan& view : plan.views) RenderView(world, plan, view);
+  EndScene(plan);
   RenderOverlay(world.GetOverlay(), plan);
   BindVertexArray(0);
   frameFences_[nextFence_] = FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -174,6 +178,56 @@ void GlRenderer::RenderShadow(const FramePlan& plan) {
   }
   Disable(GL_POLYGON_OFFSET_FILL);
   BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// [SECTION] The scaled scene
+
+void GlRenderer::BeginScene(const FramePlan& plan) {
+  const glm::ivec2 window(plan.drawableWidth, plan.drawableHeight);
+  const float scale = GetResolutionScale();
+  glm::ivec2 scene = window;
+  if (scale < 1.0f) {
+    scene = glm::max(glm::ivec2(glm::round(glm::vec2(window) * scale)), glm::ivec2(1));
+  }
+  // At full size (or a window too small to shrink) the scene draws straight into the window.
+  if (scene == window || sceneTargetFailed_ || window.x <= 0 || window.y <= 0) {
+    ReleaseSceneTarget();
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_ = window;
+    return;
+  }
+  if (!EnsureSceneTarget(scene)) {
+    sceneTargetFailed_ = true;
+    BindFramebuffer(GL_FRAMEBUFFER, 0);
+    target_ = window;
+    return;
+  }
+  BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  target_ = scene;
+}
+
+void GlRenderer::EndScene(const FramePlan& plan) {
+  const glm::ivec2 window(plan.drawableWidth, plan.drawableHeight);
+  if (target_ == window) return;
+  BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+  BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  Disable(GL_SCISSOR_TEST);
+  ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  BlitFramebuffer(0, 0, target_.x, target_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
+  target_ = window;
+}
+
+PixelRect GlRenderer::ToTarget(int x, int y, int width, int height, const FramePlan& plan) const {
+  if (target_.x == plan.drawableWidth && target_.y == plan.drawableHeight) return {x, y, width, height};
+  // Edges map on their own, so views that share an edge in the window share it here too.
+  const double sx = static_cast<double>(target_.x) / plan.drawableWidth;
+  const double sy = static_cast<double>(target_.y) / plan.drawableHeight;
+  const int left = static_cast<int>(std::lround(x * sx));
+  const int bottom = static_cast<int>(std::lround(y * sy));
+  const int right = static_cast<int>(std::lround((x + width) * sx));
+  const int top = static_cast<int>(std::lround((y + height) * sy));
+  return {left, bottom, right - left, top - bottom};
 }
 
 // [SECTION] Views and materials
@@ -268,7 +322,8 @@ void GlRenderer::BindMaterialTextures(const MaterialState& s) {
 }
 
 void GlRenderer::RenderView(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view) {
-  const PixelRect& r = view.viewport;
+  const PixelRect& v = view.viewport;
+  const PixelRect r = ToTarget(v.x, v.y, v.width, v.height, plan);
   Viewport(r.x, r.y, r.width, r.height);
   if (view.clear != ClearMode::Nothing) {
     Enable(GL_SCISSOR_TEST);
@@ -370,7 +425,8 @@ void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan, bo
   const auto vertices = overlay.GetVertices();
   StreamBuffer(GL_ARRAY_BUFFER, overlayVertexBuffer_, vertices.data(), vertices.size_bytes());
 
-  Viewport(0, 0, plan.drawableWidth, plan.drawableHeight);
+  // Positions stay in window pixels (the screen size below); the viewport fits them to the target.
+  Viewport(0, 0, target_.x, target_.y);
   Disable(GL_DEPTH_TEST);
   DepthMask(GL_FALSE);
   Disable(GL_CULL_FACE);
@@ -393,8 +449,10 @@ void GlRenderer::RenderOverlay(const Batch2D& overlay, const FramePlan& plan, bo
       const int top = static_cast<int>(std::floor(segment.clip.y));
       const int right = static_cast<int>(std::ceil(segment.clip.GetRight()));
       const int bottom = static_cast<int>(std::ceil(segment.clip.GetBottom()));
+      const PixelRect clip = ToTarget(left, plan.drawableHeight - bottom, std::max(right - left, 0),
+                                      std::max(bottom - top, 0), plan);
       Enable(GL_SCISSOR_TEST);
-      Scissor(left, plan.drawableHeight - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+      Scissor(clip.x, clip.y, clip.width, clip.height);
     } else {
       Disable(GL_SCISSOR_TEST);
     }

@@ -121,6 +121,7 @@ GlRenderer::~GlRenderer() {
     if (buffer != 0) DeleteBuffers(1, &buffer);
   }
   if (overlayVertexArray_ != 0) DeleteVertexArrays(1, &overlayVertexArray_);
+  ReleaseSceneTarget();
   if (shadowFramebuffer_ != 0) DeleteFramebuffers(1, &shadowFramebuffer_);
   if (shadowTexture_ != 0) DeleteTextures(1, &shadowTexture_);
 }

@@ -107,6 +107,10 @@ private:
   // Uses the depth shader for the batch (switching only when it changes) with `viewProjection`.
   bool UseDepthProgram(const hr::DrawBatch& batch, const glm::mat4& viewProjection);
   void EnsureShadowMap(int size);
+  // The offscreen colour and depth the 3D scene draws into below full resolution, made or
+  // resized to `size`. False, with one log line, when the driver cannot draw into it.
+  bool EnsureSceneTarget(glm::ivec2 size);
+  void ReleaseSceneTarget();
   void StreamBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes);
 
   // [Frame and passes] (GlFrame.cpp)
@@ -124,6 +128,13 @@ private:
   const SceneProgram* ProgramFor(const MaterialState& material, bool skinned);
   void BindMaterialTextures(const MaterialState& material);
   void FillFrameUniforms(const RenderWorld& world, const FramePlan& plan, const ViewPlan& view);
+  // The scene's size at the renderer's resolution scale, and the target it is drawn into (the
+  // window's own framebuffer at full size, with no offscreen target kept).
+  void BeginScene(const FramePlan& plan);
+  // Stretches a scaled scene over the window; the 2D layer then draws at full size.
+  void EndScene(const FramePlan& plan);
+  // A rectangle in window pixels, in pixels of what is being drawn into.
+  PixelRect ToTarget(int x, int y, int width, int height, const FramePlan& plan) const;
 
   GraphicsApi api_;
   std::string description_;
@@ -145,6 +156,13 @@ private:
   GLuint skinBuffer_ = 0;  // every skin palette of the frame, streamed once
   std::size_t skinPaletteBytes_ = 0;
   bool skinAligned_ = true;
+  GLuint sceneFramebuffer_ = 0;  // only while the scene is drawn below full resolution
+  GLuint sceneColor_ = 0;
+  GLuint sceneDepth_ = 0;
+  glm::ivec2 sceneSize_{0, 0};
+  // What the passes draw into this moment: the scaled scene, or the window.
+  glm::ivec2 target_{0, 0};
+  bool sceneTargetFailed_ = false;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
   int shadowSize_ = 0;

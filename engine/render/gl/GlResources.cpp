@@ -228,6 +228,54 @@ void GlRenderer::EnsureShadowMap(int size) {
   BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool GlRenderer::EnsureSceneTarget(glm::ivec2 size) {
+  if (sceneFramebuffer_ != 0 && size == sceneSize_) return true;
+  if (sceneFramebuffer_ == 0) {
+    GenFramebuffers(1, &sceneFramebuffer_);
+    GenTextures(1, &sceneColor_);
+    GenTextures(1, &sceneDepth_);
+  }
+  sceneSize_ = size;
+  const auto storage = [&](GLuint texture, GLint format, GLenum layout, GLenum type) {
+    BindTexture(GL_TEXTURE_2D, texture);
+    TexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  };
+  storage(sceneColor_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  storage(sceneDepth_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+  BindTexture(GL_TEXTURE_2D, 0);
+  BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+  FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth_, 0);
+  const bool complete = CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    // Views that leave parts of the window alone show black there, not old memory.
+    Disable(GL_SCISSOR_TEST);
+    ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    DepthMask(GL_TRUE);
+    ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    Log::WarnOnce("render:scene-fbo", Str("the scene cannot be drawn into ", size.x, "x", size.y,
+                                          " pixels; it is drawn at full resolution"));
+    ReleaseSceneTarget();
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::ReleaseSceneTarget() {
+  if (sceneFramebuffer_ == 0) return;
+  DeleteFramebuffers(1, &sceneFramebuffer_);
+  DeleteTextures(1, &sceneColor_);
+  DeleteTextures(1, &sceneDepth_);
+  sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+  sceneSize_ = {0, 0};
+}
+
 void GlRenderer::StreamBuffer(GLenum target, GLuint buffer, const void* data, std::size_t bytes) {
   BindBuffer(target, buffer);
   // A fresh store each frame: the driver never waits for the previous frame's draws.

@@ -1,6 +1,7 @@
 // Pixel checks of frames drawn by the GL renderer in an offscreen context.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -569,6 +570,76 @@ TEST_P(GlRendererTest, EachEffectSpriteLeavesAMarkOnTheWall) {
     const float x = i % 2 == 0 ? -0.9f : 0.9f, y = i < 2 ? 0.9f : -0.9f;
     const glm::ivec2 at = ToPixel({x, y, 0.0f});
     EXPECT_FALSE(IsNear(image.GetPixel(at.x, at.y), {128, 128, 128}, 12)) << sprites[i] << " left no mark";
+  }
+}
+
+// Below full resolution the scene is drawn smaller and stretched over the whole window, the 2D
+// layer on top at full size; back at full size the frame is the one drawn before.
+TEST_P(GlRendererTest, AScaledSceneFillsTheWindowUnderASharp2DLayer) {
+  auto red = Unlit({1, 0, 0, 1});
+  world_.AddItem(Item(*box_, *red, Place({0, 0, 0}, glm::vec3(2.0f))));
+  world_.GetOverlay().DrawRect({5, 5, 1, 1}, {0, 1, 0, 1});  // one window pixel
+  const Image full = Frame();
+
+  renderer_->SetResolutionScale(0.5f);
+  const Image half = Frame();
+  ASSERT_EQ(half.width, kSize) << "the capture keeps the window's size";
+  ASSERT_EQ(half.height, kSize);
+  // Drawn into a corner, the box would sit a quarter of the way in and blue would fill the rest.
+  EXPECT_TRUE(IsNear(half.GetPixel(kSize / 2, kSize / 2), kRed));
+  EXPECT_TRUE(IsNear(half.GetPixel(kSize - 2, kSize - 2), kBlue));
+  EXPECT_TRUE(IsNear(half.GetPixel(kSize - 2, 1), kBlue));
+  int differing = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (!IsNear(half.GetPixel(x, y), glm::ivec3(full.GetPixel(x, y)), 40)) ++differing;
+    }
+  }
+  EXPECT_LT(differing, kSize * 8) << "only the box's edges may soften";
+  EXPECT_TRUE(IsNear(half.GetPixel(5, 5), kGreen)) << "the 2D layer is drawn at full size";
+  EXPECT_TRUE(IsNear(half.GetPixel(4, 5), kBlue));
+  EXPECT_TRUE(IsNear(half.GetPixel(6, 5), kBlue));
+
+  renderer_->SetResolutionScale(1.0f);
+  const Image again = Frame();
+  EXPECT_EQ(again.pixels, full.pixels);
+}
+
+TEST_P(GlRendererTest, AScaledSceneKeepsViewportsAndTheSky) {
+  renderer_->SetResolutionScale(0.5f);
+  RenderWorld frame = world_;
+  frame.BeginFrame();
+  CameraView level;
+  level.view = glm::lookAt(glm::vec3(0, 0, 5), glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+  level.clear = ClearMode::Sky;
+  level.clearColor = {0.58f, 0.68f, 0.80f, 1.0f};
+  frame.AddCamera(level);
+  CameraView right = LookAt({0, 0, 5});
+  right.depth = 1;
+  right.viewport = {0.5f, 0.0f, 0.5f, 1.0f};
+  right.clearColor = {0, 1, 0, 1};
+  right.cullingMask = LayerMask::None();
+  frame.AddCamera(right);
+  renderer_->Render(frame);
+  Image image;
+  ASSERT_TRUE(renderer_->CaptureFrame(image));
+  const glm::ivec3 top(image.GetPixel(4, 0));
+  const glm::ivec3 bottom(image.GetPixel(4, kSize - 1));
+  EXPECT_GT(top.b, top.r + 40) << "a blue sky above, over the whole left half";
+  EXPECT_LT(std::abs(bottom.r - bottom.b), 60) << "grey ground haze below";
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize / 2 + 2, kSize / 2), kGreen)) << "the right half's own view";
+  EXPECT_TRUE(IsNear(image.GetPixel(kSize - 1, kSize - 1), kGreen));
+  EXPECT_FALSE(IsNear(image.GetPixel(kSize / 2 - 3, kSize / 2), kGreen, 60));
+}
+
+TEST_P(GlRendererTest, TheResolutionScaleIsClamped) {
+  const struct {
+    float asked;
+    float kept;
+  } cases[] = {{0.75f, 0.75f}, {0.2f, 0.5f}, {1.5f, 1.0f}, {std::nanf(""), 1.0f}, {0.5f, 0.5f}};
+  for (const auto& c : cases) {
+    renderer_->SetResolutionScale(c.asked);
+    EXPECT_FLOAT_EQ(renderer_->GetResolutionScale(), c.kept) << c.asked;
   }
 }
 
