@@ -36,17 +36,17 @@ void SkeletonAnimator::Bind(std::shared_ptr<const Skeleton> skeleton,
   if (!clip.empty()) CrossFade(0, clip, 0.0f, true);
 }
 
-int SkeletonAnimator::FindClip(std::string_view clip) const {
+int SkeletonAnimator::FindClip(std::string_view name) const {
   for (std::size_t i = 0; i < clips_.size(); ++i) {
-    if (clips_[i] && clips_[i]->name == clip) return static_cast<int>(i);
+    if (clips_[i] && clips_[i]->name == name) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool SkeletonAnimator::CrossFade(int layerIndex, std::string_view clip, float fadeSeconds, bool loop, float clipSpeed) {
-  const int index = FindClip(clip);
+bool SkeletonAnimator::CrossFade(int layerIndex, std::string_view name, float fadeSeconds, bool loop, float clipSpeed) {
+  const int index = FindClip(name);
   if (layerIndex < 0 || layerIndex >= kLayerCount || index < 0) {
-    ReportSkipOnce(*this, Str("no clip \"", clip, "\" on layer ", layerIndex), "cross-fade");
+    ReportSkipOnce(*this, Str("no clip \"", name, "\" on layer ", layerIndex), "cross-fade");
     return false;
   }
   Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
@@ -100,7 +100,7 @@ float SkeletonAnimator::GetLayerWeight(int layer) const {
   return layer >= 0 && layer < kLayerCount ? layers_[static_cast<std::size_t>(layer)].weight : 0.0f;
 }
 
-float SkeletonAnimator::GetClipWeight(int layerIndex, std::string_view clip) const {
+float SkeletonAnimator::GetClipWeight(int layerIndex, std::string_view name) const {
   if (layerIndex < 0 || layerIndex >= kLayerCount) return 0.0f;
   const Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
   float total = 0.0f;
@@ -108,7 +108,7 @@ float SkeletonAnimator::GetClipWeight(int layerIndex, std::string_view clip) con
   for (int i = 0; i < layer.count; ++i) {
     const Playing& p = layer.playing[static_cast<std::size_t>(i)];
     total += p.weight;
-    if (clips_[static_cast<std::size_t>(p.clip)]->name == clip) mine += p.weight;
+    if (clips_[static_cast<std::size_t>(p.clip)]->name == name) mine += p.weight;
   }
   return total > 0.0f ? mine / total : 0.0f;
 }

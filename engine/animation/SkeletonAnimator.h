@@ -36,20 +36,20 @@ public:
   void Bind(std::shared_ptr<const Skeleton> skeleton, std::vector<std::shared_ptr<const SkeletalClip>> clips);
   bool IsBound() const { return skeleton_ != nullptr; }
   const Skeleton* GetSkeleton() const { return skeleton_.get(); }
-  bool HasClip(std::string_view clip) const { return FindClip(clip) >= 0; }
+  bool HasClip(std::string_view name) const { return FindClip(name) >= 0; }
 
   // [SECTION] Playing
-  // Fades `layer` (0 or 1) over to `clip` in `fadeSeconds` (0: at once), from its start, looping
+  // Fades `layer` (0 or 1) over to the clip `name` in `fadeSeconds` (0: at once), from its start, looping
   // or holding its last pose. Asking again for the clip already fading in or playing changes
   // nothing. False (and one line) for a clip or layer the model lacks.
-  bool CrossFade(int layer, std::string_view clip, float fadeSeconds, bool loop, float clipSpeed = 1.0f);
+  bool CrossFade(int layer, std::string_view name, float fadeSeconds, bool loop, float clipSpeed = 1.0f);
   // Sets the playing speed of the clip `layer` is fading to (walk and run cadence).
   void SetCurrentSpeed(int layer, float clipSpeed);
   // Fades layer 1's weight to `weight` (0 to 1) in `fadeSeconds`.
   void SetLayerWeight(int layer, float weight, float fadeSeconds);
   float GetLayerWeight(int layer) const;
-  // The weight of `clip` inside its layer (0 when not playing); a layer's weights sum to 1.
-  float GetClipWeight(int layer, std::string_view clip) const;
+  // The weight of the clip `name` inside its layer (0 when not playing); a layer's weights sum to 1.
+  float GetClipWeight(int layer, std::string_view name) const;
   // The clip `layer` fades to ("" when none) and its time in seconds.
   std::string_view GetCurrentClip(int layer) const;
   float GetCurrentTime(int layer) const;
@@ -86,7 +86,7 @@ private:
     float weightTarget = 1.0f;
     float weightRate = 0.0f;
   };
-  int FindClip(std::string_view clip) const;
+  int FindClip(std::string_view name) const;
   void Advance(Layer& layer, float dt) const;
   bool PoseLayer(const Layer& layer, std::span<JointPose> out);
 
