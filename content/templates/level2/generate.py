@@ -22,12 +22,11 @@ import math
 import pathlib
 import random
 import sys
-import struct
-import wave
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parents[2] / "tools" / "levelgen"))
 from scenegen import barrier, box, dump, group, r, write  # noqa: E402
+from texgen import RATE, write_wav  # noqa: E402
 
 sys.path.insert(0, str(HERE.parents[2] / "tools" / "art"))
 from pyart import fractal, write_png  # noqa: E402
@@ -697,21 +696,6 @@ def sign_texture(path, text):
 
 
 # [SECTION] Sounds
-
-RATE = 22050
-
-
-def write_wav(path, samples):
-    """Mono 16-bit at RATE from floats -1 to 1."""
-    frames = bytearray()
-    for s in samples:
-        frames += struct.pack("<h", max(-32767, min(32767, int(s * 32767))))
-    with wave.open(str(path), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(bytes(frames))
-
 
 def ambience():
     """12 s that loop: the ventilation's rumble, the lamps' mains hum, and now and then a door or
