@@ -25,63 +25,19 @@
 #include "platform/ads/AdvertisingBridge.h"
 #include "platform/kit/CharacterMotor.h"
 #include "platform/touch/TouchControls.h"
+#include "tests/missions/bot/ShippedLevel.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kCellBlock = 2;
 constexpr const char* kLevel = "Levels/Level 2 Cell Block";
 
 // The game scene of content/ on play position 2, with the UI, the touch controls, the game's kit
 // hooks, adverts off and the bot installed (it does not quit).
-class CellBlock {
+class CellBlock : public ShippedLevel {
 public:
-  CellBlock() : adverts_(hr::AdSettings::Current()) {
-    hr::Log::SetEcho(false);
-    hr::Log::ClearHistory();
-    hr::AdSettings::Current().mode = 0;
-    hr::AdSettings::Current().domestic = 1;
-    GlobalScripts::CurrLevelIndex = kCellBlock;
-    runtime.GetAssets().AddRoot(HR_SOURCE_DIR "/content");
-    runtime.GetAssets().AddRoot(HR_GENERATED_CONTENT_DIR);
-    hr::InstallSceneFiles(runtime);
-    missions::InstallGameKitHooks(runtime);
-    AutopilotSettings settings;
-    settings.headless = false;
-    autopilot = &Autopilot::Install(runtime, settings);
-  }
-  ~CellBlock() { hr::AdSettings::Current() = adverts_; }
-
-  bool Load() { return runtime.LoadNow(hr::SceneRequest::ByName("game")); }
-  // Ticks until `done` holds or `seconds` have passed; `everyFrame` looks at each frame.
-  bool RunUntil(const std::function<bool()>& done, float seconds,
-                const std::function<void()>& everyFrame = {}) {
-    for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
-      if (done()) return true;
-      runtime.Tick(kFrame);
-      if (everyFrame) everyFrame();
-    }
-    return done();
-  }
-  bool RunUntilSetUp() {
-    return RunUntil([] { return ObjectiveHandler::Get() && ObjectiveHandler::Get()->IsStarted(); }, 30.0f);
-  }
-  hr::GameObject* Find(const std::string& path) { return runtime.FindPath(std::string(kLevel) + "/" + path); }
+  CellBlock() : ShippedLevel(kCellBlock, kLevel) {}
   static Level& CellBlockLevel() { return ObjectiveHandler::Get()->AllObjectives[kCellBlock]; }
-  static int LinesContaining(const std::string& text) {
-    const auto& history = hr::Log::History();
-    return static_cast<int>(std::count_if(history.begin(), history.end(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    }));
-  }
-
-  hr::Runtime runtime;
-  hr::UiSystem ui{runtime};
-  hr::TouchControls touch{runtime};
-  Autopilot* autopilot = nullptr;
-
-private:
-  hr::AdSettings adverts_;
 };
 
 // [SECTION] The set-up

@@ -1,6 +1,7 @@
 // A shipped level of content/scenes/game.json played in a runtime of its own: the game scene on
 // one play position, with the UI, the touch controls, the game's kit hooks, adverts off and the
-// bot installed (it does not quit). Used by the tests of whole levels (RooftopTest.cpp).
+// bot installed (it does not quit). Used by the tests of whole levels (CellBlockTest.cpp,
+// OfficesTest.cpp, RooftopTest.cpp).
 #pragma once
 
 #include <algorithm>
