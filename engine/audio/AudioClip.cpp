@@ -154,31 +154,58 @@ AudioClipPtr DecodeWav(std::span<const std::uint8_t> bytes, std::string name, st
                                            std::move(samples));
 }
 
+// A decoder over Ogg Vorbis bytes in memory (which must outlive it); null on bad data.
+stb_vorbis* OpenVorbis(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > std::size_t(INT32_MAX)) return nullptr;
+  int error = 0;
+  return stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &error, nullptr);
+}
+
+// Up to `frames` interleaved frames of `channels` each (the decoder mixes more down); with
+// `loop` the end leads straight into the top. Returns the frames written.
+int ReadVorbis(stb_vorbis* decoder, int channels, std::int16_t* out, int frames, bool loop) {
+  if (!decoder || frames <= 0) return 0;
+  int written = 0;
+  bool rewound = false;  // a stream that yields nothing right after its top would spin
+  while (written < frames) {
+    const int got = stb_vorbis_get_samples_short_interleaved(
+        decoder, channels, out + std::size_t(written) * std::size_t(channels),
+        (frames - written) * channels);
+    if (got > 0) {
+      written += got;
+      rewound = false;
+      continue;
+    }
+    if (!loop || rewound) break;
+    stb_vorbis_seek_start(decoder);
+    rewound = true;
+  }
+  return written;
+}
+
+// Reads the stream's header only: the samples are decoded when something plays or reads them.
 AudioClipPtr DecodeVorbis(std::span<const std::uint8_t> bytes, std::string name,
                           std::string& error) {
   if (bytes.size() > std::size_t(INT32_MAX)) {
     error = "file too large";
     return nullptr;
   }
-  int channels = 0;
-  int sampleRate = 0;
-  short* output = nullptr;
-  const int frames = stb_vorbis_decode_memory(bytes.data(), int(bytes.size()), &channels,
-                                              &sampleRate, &output);
-  if (frames < 0 || output == nullptr) {
-    std::free(output);
+  stb_vorbis* decoder = OpenVorbis(bytes);
+  if (decoder == nullptr) {
     error = "not a readable Ogg Vorbis stream";
     return nullptr;
   }
-  std::vector<std::int16_t> samples(output, output + std::size_t(frames) * std::size_t(channels));
-  std::free(output);
-  if (channels < 1 || sampleRate < 1 || sampleRate > kMaxSampleRate) {
-    error = Str("unsupported stream: ", channels, " channels at ", sampleRate, " Hz");
+  const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+  const unsigned frames = stb_vorbis_stream_length_in_samples(decoder);
+  stb_vorbis_close(decoder);
+  if (info.channels < 1 || info.sample_rate < 1 || info.sample_rate > unsigned(kMaxSampleRate)) {
+    error = Str("unsupported stream: ", info.channels, " channels at ", info.sample_rate, " Hz");
     return nullptr;
   }
-  samples = MixDown(std::move(samples), channels);
-  return std::make_shared<AudioClip>(std::move(name), sampleRate, channels,
-                                           std::move(samples));
+  const int channels = info.channels > 2 ? 1 : info.channels;
+  return std::make_shared<AudioClip>(std::move(name), int(info.sample_rate), channels,
+                                     std::int64_t(frames),
+                                     std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace
@@ -192,6 +219,57 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels,
   samples_.resize(samples_.size() - samples_.size() % std::size_t(channels_));
   frames_ = std::int64_t(samples_.size() / std::size_t(channels_));
   lengthSeconds_ = double(frames_) / double(sampleRate_);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::int64_t frames,
+                     std::vector<std::uint8_t> encoded)
+    : name_(std::move(name)),
+      sampleRate_(std::max(1, sampleRate)),
+      channels_(std::clamp(channels, 1, 2)),
+      frames_(std::max<std::int64_t>(0, frames)),
+      decoded_(false),
+      encoded_(std::move(encoded)) {
+  lengthSeconds_ = double(frames_) / double(sampleRate_);
+}
+
+std::span<const std::int16_t> AudioClip::GetSamples() const {
+  if (decoded_) return samples_;
+  decoded_ = true;
+  // Exactly the header's length, so the samples agree with GetFrames() whatever the pages hold.
+  samples_.assign(std::size_t(frames_) * std::size_t(channels_), 0);
+  stb_vorbis* decoder = OpenVorbis(encoded_);
+  if (!decoder) {
+    Log::WarnOnce(Str("audio decode ", name_),
+                  Str("audio clip ", name_, ": cannot decode; it plays as silence"));
+    return samples_;
+  }
+  std::int64_t done = 0;
+  while (done < frames_) {
+    const int ask = int(std::min<std::int64_t>(frames_ - done, 1 << 16));
+    const int got = ReadVorbis(decoder, channels_,
+                               samples_.data() + std::size_t(done) * std::size_t(channels_), ask,
+                               false);
+    if (got <= 0) break;
+    done += got;
+  }
+  stb_vorbis_close(decoder);
+  return samples_;
+}
+
+AudioClipStream::AudioClipStream(AudioClipPtr clip) : clip_(std::move(clip)) {
+  if (clip_) decoder_ = OpenVorbis(clip_->GetEncoded());
+}
+
+AudioClipStream::~AudioClipStream() {
+  if (decoder_) stb_vorbis_close(decoder_);
+}
+
+int AudioClipStream::Read(std::int16_t* out, int frames, bool loop) {
+  return ReadVorbis(decoder_, clip_->GetChannels(), out, frames, loop);
+}
+
+void AudioClipStream::Rewind() {
+  if (decoder_) stb_vorbis_seek_start(decoder_);
 }
 
 AudioClipPtr AudioClip::Decode(std::span<const std::uint8_t> bytes, std::string name,
@@ -223,10 +301,16 @@ AudioClipPtr AudioClip::Load(const std::string& path) {
   std::string name = std::filesystem::path(path).stem().string();
   std::string error = "cannot open the file";
   AudioClipPtr clip;
-  if (std::ifstream file{path, std::ios::binary}) {
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    clip = Decode(bytes, name, error);
+  if (std::ifstream file{path, std::ios::binary | std::ios::ate}) {
+    // One read of the known size: a byte-wise copy was a visible part of the level's load.
+    const std::streamoff size = file.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+    file.seekg(0);
+    if (file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+      clip = Decode(bytes, name, error);
+    } else {
+      error = "cannot read the file";
+    }
   }
   if (!clip) {
     Log::WarnOnce(Str("audio clip ", path),

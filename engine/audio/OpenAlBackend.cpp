@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -43,12 +44,17 @@ void QuietNoDeviceNoise() {
 
 // Buffers of clips nobody holds any more are freed this often, in frames.
 constexpr int kCollectEveryFrames = 120;
+// A streamed clip plays from this many buffers of this many frames each, refilled every frame:
+// about 0.7 s queued at 44.1 kHz, so a slow frame (a level loading) does not starve it.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamChunkFrames = 8192;
 
 class OpenAlBackend final : public AudioBackend {
 public:
   OpenAlBackend(ALCdevice* device, ALCcontext* context, bool loopback, int maxVoices)
       : device_(device), context_(context), loopback_(loopback),
-        sources_(std::size_t(maxVoices), 0), voiceBuffers_(std::size_t(maxVoices), 0) {
+        sources_(std::size_t(maxVoices), 0), voiceBuffers_(std::size_t(maxVoices), 0),
+        streams_(std::size_t(maxVoices)) {
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
     ALCint frequency = 0;
@@ -73,6 +79,9 @@ public:
       }
     }
     for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
+    for (VoiceStream& stream : streams_) {
+      if (stream.buffers[0]) alDeleteBuffers(kStreamBuffers, stream.buffers);
+    }
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
     alcCloseDevice(device_);
@@ -95,6 +104,11 @@ public:
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
     voiceBuffers_[std::size_t(voice)] = 0;
+    streams_[std::size_t(voice)].decoder.reset();
+    if (clip->IsStreamed()) {
+      StartStream(voice, source, clip, params);
+      return;
+    }
     const ALuint buffer = BufferOf(clip);
     if (!buffer) return;  // an empty clip plays as silence
     alSourcei(source, AL_BUFFER, ALint(buffer));
@@ -105,13 +119,22 @@ public:
 
   void UpdateVoice(int voice, const VoiceParams& params) override {
     Bind();
-    if (const ALuint source = sources_[std::size_t(voice)]) Apply(source, params);
+    const ALuint source = sources_[std::size_t(voice)];
+    if (!source) return;
+    Apply(source, params);
+    VoiceStream& stream = streams_[std::size_t(voice)];
+    if (stream.decoder) {
+      stream.loop = params.loop;
+      alSourcei(source, AL_LOOPING, AL_FALSE);  // the stream wraps itself
+    }
   }
 
   void PauseVoice(int voice, bool paused) override {
     Bind();
     const ALuint source = sources_[std::size_t(voice)];
-    if (!source || !voiceBuffers_[std::size_t(voice)]) return;
+    VoiceStream& stream = streams_[std::size_t(voice)];
+    if (!source || (!voiceBuffers_[std::size_t(voice)] && !stream.decoder)) return;
+    stream.paused = paused;
     if (paused) {
       alSourcePause(source);
     } else {
@@ -128,6 +151,7 @@ public:
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);  // frees the clip's buffer for collection
     voiceBuffers_[std::size_t(voice)] = 0;
+    streams_[std::size_t(voice)].decoder.reset();
   }
 
   void SetListener(const ListenerParams& listener) override {
@@ -142,6 +166,10 @@ public:
   }
 
   void EndFrame() override {
+    Bind();
+    for (std::size_t v = 0; v < streams_.size(); ++v) {
+      if (streams_[v].decoder) Refill(sources_[v], streams_[v]);
+    }
     if (++framesSinceCollect_ < kCollectEveryFrames) return;
     framesSinceCollect_ = 0;
     Bind();
@@ -173,6 +201,83 @@ private:
     std::weak_ptr<const AudioClip> clip;
     ALuint buffer = 0;
   };
+
+  // A long clip played in chunks: its decoder, and the buffers that take turns on the source.
+  struct VoiceStream {
+    std::unique_ptr<AudioClipStream> decoder;  // null when the voice plays no stream
+    ALuint buffers[kStreamBuffers] = {};       // made on the voice's first stream, then reused
+    ALenum format = AL_FORMAT_MONO16;
+    int sampleRate = 44100;
+    bool loop = false;
+    bool paused = false;
+    bool ended = false;  // the decoder gave its last frame (never while looping)
+  };
+
+  void StartStream(int voice, ALuint source, const AudioClipPtr& clip, const VoiceParams& params) {
+    VoiceStream& stream = streams_[std::size_t(voice)];
+    if (!stream.buffers[0]) {
+      alGetError();
+      alGenBuffers(kStreamBuffers, stream.buffers);
+      if (alGetError() != AL_NO_ERROR) {
+        stream.buffers[0] = 0;
+        Log::WarnOnce(Str("audio upload ", clip->GetName()),
+                      Str("audio: could not upload clip ", clip->GetName(), "; it plays as silence"));
+        return;
+      }
+    }
+    stream.decoder = std::make_unique<AudioClipStream>(clip);
+    if (!stream.decoder->IsOpen()) {
+      stream.decoder.reset();
+      Log::WarnOnce(Str("audio decode ", clip->GetName()),
+                    Str("audio clip ", clip->GetName(), ": cannot decode; it plays as silence"));
+      return;
+    }
+    stream.format = clip->GetChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    stream.sampleRate = clip->GetSampleRate();
+    stream.loop = params.loop;
+    stream.paused = false;
+    stream.ended = false;
+    for (const ALuint buffer : stream.buffers) {
+      if (!Fill(stream, buffer)) break;
+    }
+    Apply(source, params);
+    alSourcei(source, AL_LOOPING, AL_FALSE);  // the stream wraps itself, without a gap
+    alSourcePlay(source);
+  }
+
+  // Decodes the next chunk into `buffer` and queues it on the voice's source; false at the end.
+  bool Fill(VoiceStream& stream, ALuint buffer) {
+    const std::size_t channels = stream.format == AL_FORMAT_STEREO16 ? 2 : 1;
+    streamChunk_.resize(std::size_t(kStreamChunkFrames) * channels);
+    const int frames = stream.decoder->Read(streamChunk_.data(), kStreamChunkFrames, stream.loop);
+    if (frames <= 0) {
+      stream.ended = true;
+      return false;
+    }
+    alBufferData(buffer, stream.format, streamChunk_.data(),
+                 ALsizei(std::size_t(frames) * channels * sizeof(std::int16_t)), stream.sampleRate);
+    const std::size_t voice = std::size_t(&stream - streams_.data());
+    alSourceQueueBuffers(sources_[voice], 1, &buffer);
+    return true;
+  }
+
+  // Swaps the chunks the source finished for the next ones, and restarts a source that ran dry
+  // while it should still sound (a frame longer than the queue).
+  void Refill(ALuint source, VoiceStream& stream) {
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0 && !stream.ended) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(source, 1, &buffer);
+      if (!Fill(stream, buffer)) break;
+    }
+    if (stream.paused || stream.ended) return;
+    ALint state = 0;
+    ALint queued = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (state == AL_STOPPED && queued > 0) alSourcePlay(source);
+  }
 
   ALuint SourceOf(int voice) {
     ALuint& source = sources_[std::size_t(voice)];
@@ -236,6 +341,8 @@ private:
   std::vector<ALuint> sources_;       // one AL source per voice slot, made on first use
   std::vector<ALuint> voiceBuffers_;  // the buffer each voice plays, 0 when none
   std::unordered_map<const AudioClip*, BufferEntry> buffers_;
+  std::vector<VoiceStream> streams_;        // per voice slot; active while it has a decoder
+  std::vector<std::int16_t> streamChunk_;   // one chunk being decoded, reused
   int framesSinceCollect_ = 0;
 };
 

@@ -59,6 +59,21 @@ bool Image::Load(const std::string& path, Image& out, std::string& error) {
   return TakeDecoded(data, width, height, out, error);
 }
 
+bool Image::ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "image data too large";
+    return false;
+  }
+  int channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) == 0 ||
+      width <= 0 || height <= 0) {
+    const char* reason = stbi_failure_reason();
+    error = reason != nullptr ? reason : "unknown image format";
+    return false;
+  }
+  return true;
+}
+
 bool Image::Decode(std::span<const std::uint8_t> bytes, Image& out, std::string& error) {
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     error = "image data too large";

@@ -24,6 +24,8 @@ struct Image {
   static Image Filled(int width, int height, glm::u8vec4 rgba);
   // Decodes a PNG or JPEG file into RGBA8. False, with the reason in `error`, when it cannot.
   static bool Load(const std::string& path, Image& out, std::string& error);
+  // Reads only the size of PNG or JPEG bytes. False, with the reason in `error`, when it cannot.
+  static bool ReadSize(std::span<const std::uint8_t> bytes, int& width, int& height, std::string& error);
   // Decodes PNG or JPEG bytes already in memory.
   static bool Decode(std::span<const std::uint8_t> bytes, Image& out, std::string& error);
 

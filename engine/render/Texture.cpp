@@ -51,10 +51,18 @@ std::shared_ptr<Texture> Texture::CreateCoverage(std::string name, int width, in
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, TextureSampling sampling) {
-  Image image;
+  int width = 0;
+  int height = 0;
   std::string error;
-  if (Image::Load(path, image, error)) {
-    auto texture = Create(path, std::move(image), sampling);
+  // Only the header now: the null renderer never needs the pixels, the GL one decodes at upload.
+  MappedFile file;
+  if (file.Open(path, error) && Image::ReadSize(file.Bytes(), width, height, error)) {
+    auto texture = Create(path, Image::Filled(1, 1, kPlaceholderColor), sampling);
+    texture->image_ = Image{};
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->sourceFile_ = path;
+    texture->sourceBytes_ = std::move(file);
     texture->SetPath(path);
     return texture;
   }
@@ -91,6 +99,27 @@ const std::shared_ptr<Texture>& Texture::FlatNormal() {
   return texture;
 }
 
+const Image& Texture::GetImage() const {
+  EnsurePixels();
+  return image_;
+}
+
+void Texture::EnsurePixels() const {
+  if (sourceFile_.empty() || pixelsLoaded_) return;
+  pixelsLoaded_ = true;
+  std::string error;
+  if (Image::Decode(sourceBytes_.Bytes(), image_, error)) return;
+  Log::WarnOnce(Str("texture:", sourceFile_),
+                Str("cannot load texture \"", sourceFile_, "\" (", error, "); drawing it magenta"));
+  image_ = Image::Filled(width_, height_, kPlaceholderColor);
+}
+
+void Texture::ReleasePixels() const {
+  if (sourceFile_.empty() || !pixelsLoaded_) return;
+  image_ = Image{};
+  pixelsLoaded_ = false;
+}
+
 void Texture::SetImage(Image image) {
   if (format_ != TextureFormat::Rgba8) {
     Log::WarnOnce(Str("texture:set-image:", name_),
@@ -98,6 +127,8 @@ void Texture::SetImage(Image image) {
     return;
   }
   image_ = image.IsEmpty() ? Image::Filled(1, 1, kPlaceholderColor) : std::move(image);
+  sourceFile_.clear();
+  sourceBytes_ = MappedFile{};
   width_ = image_.width;
   height_ = image_.height;
   ++revision_;
@@ -135,6 +166,9 @@ void Texture::CopyCoverage(int x, int y, int width, int height, std::span<const 
 
 void Texture::WritePixels(int x, int y, const Image& patch) {
   if (format_ != TextureFormat::Rgba8) return;
+  EnsurePixels();
+  sourceFile_.clear();  // changed in code: the file no longer gives these pixels back
+  sourceBytes_ = MappedFile{};
   const int x0 = std::max(x, 0);
   const int y0 = std::max(y, 0);
   const int x1 = std::min(x + patch.width, image_.width);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/core/MappedFile.h"
 #include "engine/render/Image.h"
 #include "engine/render/ResourceId.h"
 
@@ -59,8 +60,14 @@ public:
   TextureFormat GetFormat() const { return format_; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
-  // The pixels of an Rgba8 texture; empty for a coverage texture.
-  const Image& GetImage() const { return image_; }
+  // The pixels of an Rgba8 texture; empty for a coverage texture. A texture loaded from a file
+  // decodes them here on first use (the renderer's upload, or a reader), not at load.
+  const Image& GetImage() const;
+  // Frees the CPU copy of a file's pixels once the renderer holds them; a later GetImage()
+  // decodes the file again. Textures made or changed in code keep theirs.
+  void ReleasePixels() const;
+  // True while the pixels are in memory (always for textures made or changed in code).
+  bool HasPixels() const { return sourceFile_.empty() || pixelsLoaded_; }
   // The coverage of a Coverage8 texture: width * height bytes, rows top to bottom; else empty.
   std::span<const std::uint8_t> GetCoverage() const { return coverage_; }
   const TextureSampling& GetSampling() const { return sampling_; }
@@ -84,13 +91,18 @@ public:
 
 private:
   static std::shared_ptr<Texture> MakeBuiltin(const char* name, glm::u8vec4 rgba);
+  // Decodes a file-backed texture's pixels if they are not in memory.
+  void EnsurePixels() const;
 
   ResourceId id_;
   std::string name_;
   TextureFormat format_ = TextureFormat::Rgba8;
   int width_ = 0;
   int height_ = 0;
-  Image image_;                          // Rgba8
+  mutable Image image_;                  // Rgba8; empty while a file's pixels are not decoded
+  std::string sourceFile_;               // the file the pixels decode from; empty once owned
+  MappedFile sourceBytes_;               // that file, mapped: only the pages decoded are read
+  mutable bool pixelsLoaded_ = false;    // file-backed only: image_ holds the decoded file
   std::vector<std::uint8_t> coverage_;  // Coverage8
   TextureSampling sampling_;
   std::uint64_t revision_ = 1;

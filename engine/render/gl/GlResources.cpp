@@ -98,6 +98,7 @@ void GlRenderer::Upload(const Texture& texture, GpuTexture& gpu) {
     const Image& image = texture.GetImage();
     TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image.pixels.data());
+    texture.ReleasePixels();  // the driver has its copy; a file's pixels decode again if read
   }
   const TextureSampling& sampling = texture.GetSampling();
   const GLint wrap = sampling.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -45,6 +45,30 @@ TEST(TextureTest, PngFilesRoundTrip) {
   EXPECT_EQ(texture->GetImage().GetPixel(0, 0), glm::u8vec4(10, 20, 30, 255));
 }
 
+// A file's pixels are decoded only when read (the headless renderer never reads them), freed
+// after an upload, and decoded again for a later reader; pixels changed in code are kept.
+TEST(TextureTest, FilePixelsDecodeWhenReadAndCanBeReleased) {
+  Image image = Image::Filled(4, 2, {10, 20, 30, 255});
+  image.SetPixel(3, 1, {1, 2, 3, 4});
+  const std::string path = (std::filesystem::temp_directory_path() / "texture-lazy.png").string();
+  ASSERT_TRUE(image.SavePng(path));
+  const auto texture = Texture::Load(path);
+  EXPECT_EQ(texture->GetWidth(), 4);
+  EXPECT_EQ(texture->GetHeight(), 2);
+  EXPECT_FALSE(texture->HasPixels());
+  EXPECT_EQ(texture->GetImage().GetPixel(3, 1), glm::u8vec4(1, 2, 3, 4));
+  texture->ReleasePixels();
+  EXPECT_FALSE(texture->HasPixels());
+  EXPECT_EQ(texture->GetImage().GetPixel(3, 1), glm::u8vec4(1, 2, 3, 4));
+
+  texture->WritePixels(0, 0, Image::Filled(1, 1, {9, 9, 9, 255}));
+  texture->ReleasePixels();
+  EXPECT_TRUE(texture->HasPixels());
+  EXPECT_EQ(texture->GetImage().GetPixel(0, 0), glm::u8vec4(9, 9, 9, 255));
+  EXPECT_EQ(texture->GetImage().GetPixel(3, 1), glm::u8vec4(1, 2, 3, 4));
+  std::filesystem::remove(path);
+}
+
 TEST(TextureTest, WritingPixelsClipsToTheTextureAndBumpsTheRevision) {
   const auto atlas = Texture::Create("atlas", Image::Filled(4, 4, {0, 0, 0, 255}));
   const auto before = atlas->GetRevision();
