@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/MappedFile.h"
 #include "engine/core/Str.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -297,20 +297,22 @@ AudioClipPtr AudioClip::Silent(std::string name) {
   return clip;
 }
 
+// The most a clip file may hold, as for the content's scene files (the longest shipped clip, the
+// play music, is under 1 MB).
+constexpr std::size_t kClipFileLimitBytes = std::size_t{64} << 20;
+
 AudioClipPtr AudioClip::Load(const std::string& path) {
   std::string name = std::filesystem::path(path).stem().string();
-  std::string error = "cannot open the file";
+  std::string error;
   AudioClipPtr clip;
-  if (std::ifstream file{path, std::ios::binary | std::ios::ate}) {
-    // One read of the known size: a byte-wise copy was a visible part of the level's load.
-    const std::streamoff size = file.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
-    file.seekg(0);
-    if (file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
-      clip = Decode(bytes, name, error);
-    } else {
-      error = "cannot read the file";
-    }
+  // A regular file only, read in one go: a FIFO or a device is refused before anything waits
+  // on it, and a clip file has the content files' size limit.
+  std::string bytes;
+  if (ReadRegularFile(path, kClipFileLimitBytes, bytes, error)) {
+    clip = Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                  name, error);
+  } else {
+    error = Str("cannot read the file (", error, ")");
   }
   if (!clip) {
     Log::WarnOnce(Str("audio clip ", path),

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "tests/engine/audio/WavBytes.h"
@@ -163,6 +165,11 @@ TEST_F(AudioClipFileTest, MissingOrBrokenFileIsReportedOnceAndPlaysAsSilence) {
   EXPECT_TRUE(AudioClip::Load(missing)->IsStandIn());
   EXPECT_EQ(AudioClip::Load(missing)->GetName(), "gone");
   EXPECT_EQ(WarningsMentioning(missing), 1);
+  // A FIFO in a clip's place is refused at once, never waited on.
+  const std::string pipe = (dir_ / "pipe.wav").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(AudioClip::Load(pipe)->IsStandIn());
+  EXPECT_EQ(WarningsMentioning("pipe.wav: cannot read the file (not a regular file"), 1);
 }
 
 }  // namespace
