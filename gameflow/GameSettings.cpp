@@ -9,9 +9,9 @@
 
 namespace GameSettings {
 
-const std::array<KeySpec, kSettingCount>& Specs() {
+const std::array<KeyRule, kSettingCount>& Rules() {
   using namespace PersistentKeys;
-  static const std::array<KeySpec, kSettingCount> kSpecs = {{
+  static const std::array<KeyRule, kSettingCount> kRules = {{
       {kSettingsMusicVolume, 0, 100, 70, true},
       {kSettingsEffectsVolume, 0, 100, 100, true},
       {kSettingsLookSensitivity, 25, 300, 100, false},
@@ -22,47 +22,47 @@ const std::array<KeySpec, kSettingCount>& Specs() {
       {kSettingsLeftHanded, 0, 1, 0, true},
       {kSettingsSafeArea, 0, 1, 0, true},
   }};
-  return kSpecs;
+  return kRules;
 }
 
-const KeySpec& SpecOf(Setting setting) { return Specs()[std::size_t(setting)]; }
+const KeyRule& RuleOf(Setting setting) { return Rules()[std::size_t(setting)]; }
 
-int Encode(const KeySpec& spec, int value) {
-  value = std::clamp(value, spec.min, spec.max);
-  if (value == spec.defaultValue) return 0;
-  if (value == 0 && spec.zeroStoredAsMinusOne) return -1;
+int Encode(const KeyRule& rule, int value) {
+  value = std::clamp(value, rule.min, rule.max);
+  if (value == rule.defaultValue) return 0;
+  if (value == 0 && rule.zeroStoredAsMinusOne) return -1;
   return value;
 }
 
-int Decode(const KeySpec& spec, int stored, bool& clamped) {
+int Decode(const KeyRule& rule, int stored, bool& clamped) {
   clamped = false;
-  if (stored == 0) return spec.defaultValue;
-  if (stored == -1 && spec.zeroStoredAsMinusOne) return 0;
+  if (stored == 0) return rule.defaultValue;
+  if (stored == -1 && rule.zeroStoredAsMinusOne) return 0;
   // 0 is not stored as itself, so the lowest stored value of a range from 0 is 1.
-  const int low = spec.min == 0 && spec.zeroStoredAsMinusOne ? 1 : spec.min;
-  if (stored >= low && stored <= spec.max) return stored;
+  const int low = rule.min == 0 && rule.zeroStoredAsMinusOne ? 1 : rule.min;
+  if (stored >= low && stored <= rule.max) return stored;
   clamped = true;
-  if (stored > spec.max) return spec.max;
-  return spec.zeroStoredAsMinusOne && stored < 0 ? 0 : spec.min;
+  if (stored > rule.max) return rule.max;
+  return rule.zeroStoredAsMinusOne && stored < 0 ? 0 : rule.min;
 }
 
 int Read(hr::Store& store, Setting setting) {
-  const KeySpec& spec = SpecOf(setting);
-  const int stored = store.GetInt(spec.key);
+  const KeyRule& rule = RuleOf(setting);
+  const int stored = store.GetInt(rule.key);
   bool clamped = false;
-  const int value = Decode(spec, stored, clamped);
+  const int value = Decode(rule, stored, clamped);
   if (clamped) {
-    hr::Log::WarnOnce(hr::Str("settings ", spec.key),
-                      hr::Str("settings: stored ", spec.key, " ", stored, " is out of range (",
-                              spec.min, " to ", spec.max, "); using ", value));
-    store.SetInt(spec.key, Encode(spec, value));
+    hr::Log::WarnOnce(hr::Str("settings ", rule.key),
+                      hr::Str("settings: stored ", rule.key, " ", stored, " is out of range (",
+                              rule.min, " to ", rule.max, "); using ", value));
+    store.SetInt(rule.key, Encode(rule, value));
   }
   return value;
 }
 
 void Write(hr::Store& store, Setting setting, int value) {
-  const KeySpec& spec = SpecOf(setting);
-  store.SetInt(spec.key, Encode(spec, value));
+  const KeyRule& rule = RuleOf(setting);
+  store.SetInt(rule.key, Encode(rule, value));
 }
 
 Values Load(hr::Store& store) {

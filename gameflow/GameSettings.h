@@ -27,7 +27,7 @@ inline constexpr int kSettingCount = 9;
 
 // How one setting is kept. Values from `min` to `max` are stored as they are, the default as 0;
 // where 0 is itself a value (a volume off, a switch off) it is stored as -1.
-struct KeySpec {
+struct KeyRule {
   std::string_view key;
   int min;
   int max;
@@ -36,8 +36,8 @@ struct KeySpec {
 };
 
 // Every setting's key and range, in the order of Setting.
-const std::array<KeySpec, kSettingCount>& Specs();
-const KeySpec& SpecOf(Setting setting);
+const std::array<KeyRule, kSettingCount>& Rules();
+const KeyRule& RuleOf(Setting setting);
 
 // The setting's value (min..max) from what `store` holds. An out-of-range stored value is
 // clamped into range, written back and reported in one line the first time it is met.
@@ -47,8 +47,8 @@ void Write(hr::Store& store, Setting setting, int value);
 
 // The encoding itself, for tests and the docs: what is stored for a value, and the value a
 // stored number stands for (clamped; `clamped` says whether it had to be).
-int Encode(const KeySpec& spec, int value);
-int Decode(const KeySpec& spec, int stored, bool& clamped);
+int Encode(const KeyRule& rule, int value);
+int Decode(const KeyRule& rule, int stored, bool& clamped);
 
 // Every setting decoded, as the game applies them.
 struct Values {

@@ -42,10 +42,10 @@ protected:
 
 TEST_F(GameSettingsTest, EveryKeyIsItsOwnAndAnEmptyStoreReadsTheDefaults) {
   std::set<std::string> keys;
-  for (const GameSettings::KeySpec& spec : GameSettings::Specs()) {
-    EXPECT_TRUE(keys.insert(std::string(spec.key)).second) << spec.key;
-    EXPECT_GE(spec.defaultValue, spec.min) << spec.key;
-    EXPECT_LE(spec.defaultValue, spec.max) << spec.key;
+  for (const GameSettings::KeyRule& rule : GameSettings::Rules()) {
+    EXPECT_TRUE(keys.insert(std::string(rule.key)).second) << rule.key;
+    EXPECT_GE(rule.defaultValue, rule.min) << rule.key;
+    EXPECT_LE(rule.defaultValue, rule.max) << rule.key;
   }
   const GameSettings::Values values = GameSettings::Load(store);
   EXPECT_FLOAT_EQ(values.musicVolume, 0.7f);
@@ -82,10 +82,10 @@ TEST_F(GameSettingsTest, WrittenValuesAreStoredSoThatZeroIsTheDefault) {
       {Setting::ResolutionScale, 75, 75, 75},
   };
   for (const Case& c : cases) {
-    const GameSettings::KeySpec& spec = GameSettings::SpecOf(c.setting);
-    SCOPED_TRACE(std::string(spec.key) + " " + std::to_string(c.value));
+    const GameSettings::KeyRule& rule = GameSettings::RuleOf(c.setting);
+    SCOPED_TRACE(std::string(rule.key) + " " + std::to_string(c.value));
     GameSettings::Write(store, c.setting, c.value);
-    EXPECT_EQ(store.GetInt(spec.key), c.stored);
+    EXPECT_EQ(store.GetInt(rule.key), c.stored);
     EXPECT_EQ(GameSettings::Read(store, c.setting), c.readBack);
   }
   EXPECT_EQ(Warnings(), 0) << "what the game writes is always in range";
@@ -110,12 +110,12 @@ TEST_F(GameSettingsTest, AStoredValueOutOfRangeIsClampedWrittenBackAndSaidOnce) 
       {Setting::LeftHanded, 3, 1, 1},
   };
   for (const Case& c : cases) {
-    const GameSettings::KeySpec& spec = GameSettings::SpecOf(c.setting);
-    SCOPED_TRACE(std::string(spec.key) + " " + std::to_string(c.stored));
+    const GameSettings::KeyRule& rule = GameSettings::RuleOf(c.setting);
+    SCOPED_TRACE(std::string(rule.key) + " " + std::to_string(c.stored));
     hr::Log::ClearHistory();
-    store.SetInt(spec.key, c.stored);
+    store.SetInt(rule.key, c.stored);
     EXPECT_EQ(GameSettings::Read(store, c.setting), c.readBack);
-    EXPECT_EQ(store.GetInt(spec.key), c.storedAfter);
+    EXPECT_EQ(store.GetInt(rule.key), c.storedAfter);
     EXPECT_EQ(GameSettings::Read(store, c.setting), c.readBack);
     EXPECT_EQ(Warnings(), 1);
   }
