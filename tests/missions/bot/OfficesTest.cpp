@@ -170,12 +170,7 @@ TEST(Offices, APieceMissingOrMisSetIsSkippedWithOneLineAndTheLevelPlaysOn) {
     ASSERT_TRUE(level.Load());
     c.breakIt(level);
     c.playOn(level);
-    const int lines = Offices::LinesContaining(c.line);
-    EXPECT_GE(lines, 1);
-    EXPECT_LE(lines, 2);
-    EXPECT_NE(level.autopilot->Phase, AutopilotPhase::Over);
-    ASSERT_NE(GameManager_QM5::instance.Get(), nullptr);
-    EXPECT_EQ(GameManager_QM5::instance->State, GameStates::Start);
+    level.ExpectPlaysOnAfterOneLine(c.line);
   }
 }
 

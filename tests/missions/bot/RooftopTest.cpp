@@ -161,14 +161,7 @@ TEST(Rooftop, APieceMissingOrMisSetIsSkippedWithOneLineAndTheLevelPlaysOn) {
     ASSERT_TRUE(level.Load());
     c.breakIt(level);
     c.playOn(level);
-    // One line for the piece (a post's two guards are each a step of their own), and the level
-    // still running: no panel, the bot still on.
-    const int lines = ShippedLevel::LinesContaining(c.line);
-    EXPECT_GE(lines, 1);
-    EXPECT_LE(lines, 2);
-    EXPECT_NE(level.autopilot->Phase, AutopilotPhase::Over);
-    ASSERT_NE(GameManager_QM5::instance.Get(), nullptr);
-    EXPECT_EQ(GameManager_QM5::instance->State, GameStates::Start);
+    level.ExpectPlaysOnAfterOneLine(c.line);
   }
 }
 

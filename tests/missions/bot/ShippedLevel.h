@@ -4,6 +4,8 @@
 // OfficesTest.cpp, RooftopTest.cpp).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scenes/SceneFiles.h"
 #include "engine/ui/UiSystem.h"
+#include "gameflow/GameManager_QM5.h"
 #include "gameflow/GlobalScripts.h"
 #include "missions/GameKitHooks.h"
 #include "missions/bot/Autopilot.h"
@@ -74,6 +77,17 @@ public:
     return static_cast<int>(std::count_if(history.begin(), history.end(), [&](const std::string& line) {
       return line.find(text) != std::string::npos;
     }));
+  }
+
+  // After a piece was taken away: one line named it (or two, where a piece is two steps, as a
+  // post's two guards), and the level still runs: no panel, the bot still on.
+  void ExpectPlaysOnAfterOneLine(const std::string& line) const {
+    const int lines = LinesContaining(line);
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 2);
+    EXPECT_NE(autopilot->Phase, AutopilotPhase::Over);
+    ASSERT_NE(GameManager_QM5::instance.Get(), nullptr);
+    EXPECT_EQ(GameManager_QM5::instance->State, GameStates::Start);
   }
 
   hr::Runtime runtime;
